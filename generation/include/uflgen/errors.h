@@ -1,0 +1,48 @@
+// Failure types shared by the window and the command-line tool: a refused code text and a failed
+// file operation carrying the system's error code.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace uflgen {
+
+/// Base of every failure the program reports to its user; what() is the message as shown,
+/// before the closing period is added.
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string& message) : std::runtime_error(message), m_message(message) {}
+    /// The whole message; unlike what(), it keeps any NUL character the user typed.
+    [[nodiscard]] const std::string& Message() const noexcept { return m_message; }
+
+private:
+    std::string m_message;
+};
+
+/// A code text that is not a valid integer value.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+/// A failed create, write or close. ErrorCode() is a Windows system error code (or one of the
+/// run time's own codes 100, 101, 106); the message is derived from it by IoErrorMessage.
+class EInOutError : public Exception {
+public:
+    explicit EInOutError(int errorCode);
+    [[nodiscard]] int ErrorCode() const noexcept { return m_errorCode; }
+
+private:
+    int m_errorCode;
+};
+
+/// The text shown for an I/O error code: the fixed texts for 2, 3, 4, 5, 100, 101 and 106,
+/// "I/O error N" for any other code.
+[[nodiscard]] std::string IoErrorMessage(int errorCode);
+
+/// Run-time error codes that are not system codes.
+inline constexpr int kErrorReadBeyondEnd = 100;
+inline constexpr int kErrorDiskFull = 101;
+inline constexpr int kErrorInvalidNumericInput = 106;
+
+}  // namespace uflgen

@@ -1,0 +1,22 @@
+// The instance file: the instance text written through a 128-byte buffer, checked for failure
+// after creating, after every line and after closing.
+#pragma once
+
+#include <string>
+
+#include "uflgen/generator.h"
+
+namespace uflgen {
+
+/// Size of the write buffer between the lines and the file.
+inline constexpr std::size_t kWriteBufferSize = 128;
+
+/// Writes the linked entries of g to the named file (UTF-8, used exactly as given: no extension is
+/// added). An existing file is replaced; other processes may read it meanwhile. Throws EInOutError
+/// with the system's error code; after a failed write the file is left as far as it got.
+void WriteInstanceFile(const std::string& fileName, const CostMatrix& g);
+
+/// Writes the program's one matrix to the named file, as above.
+void WriteInstanceFile(const std::string& fileName);
+
+}  // namespace uflgen

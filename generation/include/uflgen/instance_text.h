@@ -1,0 +1,45 @@
+// The instance text: the one definition of the sparse file format, rendered to memory. The file
+// writer, the command-line tool and the tests all use it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "uflgen/generator.h"
+
+namespace uflgen {
+
+/// The header line, without its line end.
+inline constexpr std::string_view kInstanceHeader = "    i    j  g[ij]  -  Facility,  Client, Transportation cost";
+inline constexpr std::string_view kLineEnd = "\r\n";
+
+/// Field widths of a data line: facility, client, cost.
+inline constexpr int kFacilityWidth = 5;
+inline constexpr int kClientWidth = 5;
+inline constexpr int kCostWidth = 4;
+
+/// Size of the text of any generated matrix: header, 1000 data lines of 14 characters, empty line.
+inline constexpr std::size_t kGeneratedInstanceTextSize = 62 + 1000 * 16 + 2;
+
+/// Upper bound of the text of any matrix contents: every entry linked, every cost 11 characters.
+inline constexpr std::size_t kMaxInstanceTextSize =
+    kInstanceHeader.size() + 2 + CostMatrix::kSize * (kFacilityWidth + kClientWidth + 11 + 2) + 2;
+
+/// Size a caller's buffer needs for RenderInstanceText: the renderer stores whole 16-byte lines
+/// before it knows whether to keep them.
+inline constexpr std::size_t kInstanceTextBufferSize = kMaxInstanceTextSize + 16;
+
+/// Renders the text of g into out, which must hold kInstanceTextBufferSize bytes, and returns the
+/// number of bytes written: the header, one line per entry below InfiniteCost ordered by client and
+/// then facility, each number right-aligned in its field (written in full when longer), CR LF line
+/// ends, and one empty line at the end.
+std::size_t RenderInstanceText(const CostMatrix& g, char* out) noexcept;
+
+/// Renders the text of g into text, replacing its contents.
+void RenderInstanceText(const CostMatrix& g, std::string& text);
+
+/// Returns the text of g.
+[[nodiscard]] std::string RenderInstanceText(const CostMatrix& g);
+
+}  // namespace uflgen

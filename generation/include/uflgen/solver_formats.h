@@ -1,0 +1,23 @@
+// Solver input formats of an instance, beside the sparse instance text: the OR-Library
+// warehouse-location layout and a CPLEX LP model.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "uflgen/generator.h"
+
+namespace uflgen {
+
+/// Appends the OR-Library uncapacitated warehouse-location layout of g to text: " m n", then per
+/// facility " capacity fixed-cost" (0 and 3000), then per client its demand (0) and its costs to
+/// facilities 1..100, InfiniteCost where there is no link, ten numbers a line.
+void AppendOrLibText(const CostMatrix& g, std::string& text);
+
+/// Appends the strong mixed-integer formulation of g in CPLEX LP format to text:
+/// minimise sum 3000 open_i + sum g[i][j] assign_i_j over linked pairs, subject to
+/// demand_j: sum_i assign_i_j = 1 and link_i_j: assign_i_j - open_i <= 0, open_i binary,
+/// assign_i_j continuous and non-negative. The code is named in a comment line.
+void AppendLpText(std::int32_t code, const CostMatrix& g, std::string& text);
+
+}  // namespace uflgen

@@ -1,0 +1,29 @@
+// Messages of the I/O failure codes.
+#include "uflgen/errors.h"
+
+namespace uflgen {
+
+std::string IoErrorMessage(int errorCode) {
+    switch (errorCode) {
+        case 2:
+            return "File not found";
+        case 3:
+            return "Invalid filename";
+        case 4:
+            return "Too many open files";
+        case 5:
+            return "File access denied";
+        case kErrorReadBeyondEnd:
+            return "Read beyond end of file";
+        case kErrorDiskFull:
+            return "Disk full";
+        case kErrorInvalidNumericInput:
+            return "Invalid numeric input";
+        default:
+            return "I/O error " + std::to_string(errorCode);
+    }
+}
+
+EInOutError::EInOutError(int errorCode) : Exception(IoErrorMessage(errorCode)), m_errorCode(errorCode) {}
+
+}  // namespace uflgen

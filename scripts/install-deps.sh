@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing need, and only those still missing.
+# Usage: install-deps.sh [build|test]   (test includes build)
+set -euo pipefail
+
+build_packages=(
+    cmake g++ make pkg-config
+    qt6-base-dev            # the window
+    libcli11-dev            # the command-line tool's options
+    libgtest-dev libbenchmark-dev
+    fonts-liberation        # metric-compatible stand-ins for Arial and Courier New
+    librsvg2-bin            # PNG icons rendered from the SVG
+    help2man                # the command-line tool's man page
+)
+test_packages=(
+    xvfb xauth x11-utils    # the real program under a virtual X server
+    imagemagick             # screenshots of it
+    glpk-utils              # glpsol reads and solves the LP output
+    clang libclang-rt-14-dev  # sanitizers and libFuzzer
+    g++-mingw-w64-x86-64 wine64  # the Windows build and its tests
+    desktop-file-utils appstream dpkg-dev file  # packaging checks
+)
+
+wanted=("${build_packages[@]}")
+if [[ "${1:-build}" == test ]]; then
+    wanted+=("${test_packages[@]}")
+fi
+
+missing=()
+for package in "${wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+if ((${#missing[@]} == 0)); then
+    exit 0
+fi
+
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+    sudo=(sudo)
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,193 @@
+// The generator: the worked example, the invariants over many codes, reproducibility, and a
+// cross-check against an independent reading of the rules.
+#include "uflgen/generator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "reference.h"
+
+namespace uflgen {
+namespace {
+
+std::vector<std::int32_t> SpreadOfCodes() {
+    std::vector<std::int32_t> codes = {0,  1,    -1,  332, -332, 2147483647, -2147483647 - 1, 1000000007,
+                                       42, 1234, -99, 7,   65536};
+    std::mt19937 random(20261222);
+    std::uniform_int_distribution<std::int32_t> any(std::numeric_limits<std::int32_t>::min(),
+                                                    std::numeric_limits<std::int32_t>::max());
+    for (int k = 0; k < 200; ++k) codes.push_back(any(random));
+    return codes;
+}
+
+TEST(RandomSource, GivesTheWorkedExampleStatesAfterSeeding332) {
+    RandomSource random;
+    random.Seed(332);
+    EXPECT_EQ(random.Next(), 1795896957u);
+    EXPECT_EQ(random.Next(), 2067301490u);
+    EXPECT_EQ(random.Next(), 1073045051u);
+}
+
+TEST(RandomSource, SeedsANegativeCodeWithItsUnsignedPattern) {
+    RandomSource random;
+    random.Seed(-1);
+    EXPECT_EQ(random.State(), 4294967295u);
+    random.Seed(std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(random.State(), 2147483648u);
+}
+
+TEST(RandomSource, ScalesDrawsExactlyAtTheEdgesOfTheState) {
+    // States just below a multiple of 2^32 / R are where a rounded floating-point product goes wrong.
+    struct Case {
+        std::uint32_t stateBefore;
+        std::uint32_t range;
+    };
+    const Case cases[] = {{0xFFFFFFFFu, 100}, {0xFFFFFFFFu, 5}, {0u, 100}, {0x33333333u, 5}, {0x028F5C28u, 100}};
+    for (const Case& c : cases) {
+        RandomSource random;
+        random.Seed(static_cast<std::int32_t>(c.stateBefore));
+        const std::uint32_t drawn = random.Draw(c.range);
+        const std::uint64_t state = random.State();
+        EXPECT_EQ(drawn, (state * c.range) >> 32) << c.stateBefore;
+        EXPECT_LT(drawn, c.range);
+        EXPECT_LE(std::uint64_t{drawn} << 32, state * c.range);
+        EXPECT_GT((std::uint64_t{drawn} + 1) << 32, state * c.range);
+    }
+}
+
+struct Link {
+    int facility;
+    std::int32_t cost;
+};
+
+std::vector<Link> LinksOf(const CostMatrix& g, int j) {
+    std::vector<Link> links;
+    for (int i = 1; i <= kFacilities; ++i) {
+        if (g(i, j) < InfiniteCost) links.push_back({i, g(i, j)});
+    }
+    return links;
+}
+
+TEST(GenerateInstance, GivesTheWorkedExampleForCode332) {
+    const CostMatrix g = MakeInstance(332);
+    const std::vector<int> facilities1 = {36, 43, 45, 51, 59, 62, 77, 85, 90, 95};
+    const std::vector<std::int32_t> costs1 = {3, 1, 1, 1, 2, 3, 4, 1, 1, 4};
+    const std::vector<int> facilities2 = {7, 40, 42, 54, 56, 71, 78, 81, 90, 99};
+    const std::vector<std::int32_t> costs2 = {0, 0, 3, 0, 3, 1, 0, 1, 2, 2};
+    auto check = [&](int j, const std::vector<int>& facilities, const std::vector<std::int32_t>& costs) {
+        const auto links = LinksOf(g, j);
+        ASSERT_EQ(links.size(), facilities.size());
+        for (std::size_t k = 0; k < links.size(); ++k) {
+            EXPECT_EQ(links[k].facility, facilities[k]) << "client " << j;
+            EXPECT_EQ(links[k].cost, costs[k]) << "client " << j << " facility " << facilities[k];
+        }
+    };
+    check(1, facilities1, costs1);
+    check(2, facilities2, costs2);
+}
+
+TEST(GenerateInstance, LinksEveryClientToExactlyTenFacilitiesAtCostsZeroToFour) {
+    CostMatrix g;
+    for (const std::int32_t code : SpreadOfCodes()) {
+        GenerateInstance(code, g);
+        for (int j = 1; j <= kClients; ++j) {
+            int linked = 0;
+            int infinite = 0;
+            for (int i = 1; i <= kFacilities; ++i) {
+                const std::int32_t v = g(i, j);
+                if (v == InfiniteCost) {
+                    ++infinite;
+                } else {
+                    ASSERT_GE(v, 0) << "code " << code;
+                    ASSERT_LE(v, 4) << "code " << code;
+                    ++linked;
+                }
+            }
+            ASSERT_EQ(linked, 10) << "code " << code << " client " << j;
+            ASSERT_EQ(infinite, 90) << "code " << code << " client " << j;
+        }
+    }
+}
+
+TEST(GenerateInstance, AgreesWithAnIndependentReadingOfTheRules) {
+    for (const std::int32_t code : SpreadOfCodes()) {
+        const CostMatrix g = MakeInstance(code);
+        const auto reference = test::ReferenceGenerate(code);
+        for (int i = 1; i <= kFacilities; ++i) {
+            for (int j = 1; j <= kClients; ++j) {
+                ASSERT_EQ(g(i, j), reference.g[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)])
+                    << "code " << code << " g[" << i << "][" << j << "]";
+            }
+        }
+    }
+}
+
+TEST(GenerateInstance, LeavesTheSourceInTheStateOfTheLastDraw) {
+    // The draw order (rejected candidates included) shows in the final state.
+    for (const std::int32_t code : {332, 0, -1}) {
+        RandomSource random;
+        CostMatrix g;
+        GenerateInstance(code, g, random);
+        const auto reference = test::ReferenceGenerate(code);
+        EXPECT_EQ(random.State(), reference.states.back()) << code;
+        EXPECT_GE(reference.states.size(), std::size_t{100 + 100 * 20});
+    }
+}
+
+TEST(GenerateInstance, IsReproducibleAndIndependentOfEarlierGenerations) {
+    const auto codes = SpreadOfCodes();
+    for (std::size_t k = 0; k + 1 < codes.size(); ++k) {
+        const std::int32_t a = codes[k];
+        const std::int32_t b = codes[k + 1];
+        GenerateInstance(b);
+        const CostMatrix bAlone = ProgramMatrix();
+        GenerateInstance(a);
+        GenerateInstance(b);
+        ASSERT_EQ(ProgramMatrix(), bAlone) << a << " then " << b;
+        ASSERT_EQ(MakeInstance(b), bAlone) << b;
+    }
+}
+
+TEST(GenerateInstance, GivesANegativeCodeTheInstanceOfItsUnsignedPattern) {
+    // The reference takes the pattern as an unsigned 64-bit state, never as a signed number.
+    for (const std::int32_t code : {-1, -332, -2147483647 - 1, -123456789}) {
+        const auto reference = test::ReferenceGenerate(code);
+        RandomSource fromPattern;
+        fromPattern.Seed(code);
+        EXPECT_EQ(fromPattern.State(), static_cast<std::uint32_t>(std::int64_t{code} + 4294967296LL));
+        const CostMatrix g = MakeInstance(code);
+        for (int j = 1; j <= kClients; ++j) {
+            for (int i = 1; i <= kFacilities; ++i) {
+                ASSERT_EQ(g(i, j), reference.g[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]);
+            }
+        }
+    }
+}
+
+TEST(GenerateInstance, TreatsACostOfZeroAsALink) {
+    // Code 332 gives client 2 cost 0 at facility 7; a zero entry must never be overwritten, so
+    // every column keeps exactly ten links even when zeros are drawn again.
+    const CostMatrix g = MakeInstance(332);
+    EXPECT_EQ(g(7, 2), 0);
+    int zeros = 0;
+    for (int j = 1; j <= kClients; ++j) {
+        for (int i = 1; i <= kFacilities; ++i) zeros += (g(i, j) == 0) ? 1 : 0;
+    }
+    EXPECT_GT(zeros, 100);
+}
+
+TEST(ProgramMatrix, StartsAtZero) {
+    // Runs in its own process under ctest: nothing has generated into the program's matrix yet.
+    if (::testing::GTEST_FLAG(filter) != "ProgramMatrix.StartsAtZero") GTEST_SKIP() << "needs a fresh process";
+    for (int i = 1; i <= kFacilities; ++i) {
+        for (int j = 1; j <= kClients; ++j) ASSERT_EQ(ProgramMatrix()(i, j), 0);
+    }
+    EXPECT_EQ(ProgramRandomSource().State(), 0u);
+}
+
+}  // namespace
+}  // namespace uflgen

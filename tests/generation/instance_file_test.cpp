@@ -1,0 +1,138 @@
+// The instance file on disk: bytes, replacement, names, and the failures of this system.
+#include "uflgen/instance_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "test_support.h"
+#include "uflgen/errors.h"
+#include "uflgen/instance_text.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace uflgen {
+namespace {
+
+using test::ReadFile;
+using test::ThrowsInOutError;
+using test::WithTempDir;
+
+class InstanceFile : public WithTempDir {};
+
+TEST_F(InstanceFile, HoldsTheInstanceTextOfTheProgramMatrix) {
+    GenerateInstance(332);
+    const std::string path = m_dir.File("332.txt");
+    WriteInstanceFile(path);
+    const std::string bytes = ReadFile(path);
+    EXPECT_EQ(bytes.size(), 16064u);
+    EXPECT_EQ(bytes, RenderInstanceText(MakeInstance(332)));
+    EXPECT_EQ(bytes.substr(0, 62), "    i    j  g[ij]  -  Facility,  Client, Transportation cost\r\n");
+    EXPECT_EQ(bytes.substr(62, 48), "   36    1   3\r\n   43    1   1\r\n   45    1   1\r\n");
+    EXPECT_EQ(bytes.substr(bytes.size() - 4), "\r\n\r\n");
+}
+
+TEST_F(InstanceFile, ReplacesALongerFileCompletely) {
+    const std::string path = m_dir.File("old.txt");
+    test::WriteFile(path, std::string(100000, 'x'));
+    WriteInstanceFile(path, MakeInstance(7));
+    EXPECT_EQ(ReadFile(path), RenderInstanceText(MakeInstance(7)));
+}
+
+TEST_F(InstanceFile, UsesANameWithoutExtensionAsItIs) {
+    const std::string path = m_dir.File("instance");
+    WriteInstanceFile(path, MakeInstance(1));
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(path + ".txt"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.Path()), {}), 1);
+}
+
+TEST_F(InstanceFile, GivesIdenticalBytesForTwoSavesOfOneCode) {
+    GenerateInstance(-332);
+    WriteInstanceFile(m_dir.File("a"));
+    GenerateInstance(5);
+    GenerateInstance(-332);
+    WriteInstanceFile(m_dir.File("b"));
+    EXPECT_EQ(ReadFile(m_dir.File("a")), ReadFile(m_dir.File("b")));
+}
+
+TEST_F(InstanceFile, WritesAHandMadeMatrixWithLongNumbersInFull) {
+    CostMatrix g;
+    g.Fill(InfiniteCost);
+    g(1, 1) = -7;
+    g(100, 100) = 12345;
+    WriteInstanceFile(m_dir.File("odd.txt"), g);
+    EXPECT_EQ(ReadFile(m_dir.File("odd.txt")),
+              std::string(kInstanceHeader) + "\r\n    1    1  -7\r\n  100  10012345\r\n\r\n");
+}
+
+TEST_F(InstanceFile, ReportsAMissingFolderAsInvalidFilename) {
+    const std::string path = m_dir.File("no-such-folder/x.txt");
+    EXPECT_TRUE(ThrowsInOutError([&] { WriteInstanceFile(path, MakeInstance(1)); }, 3, "Invalid filename"));
+}
+
+TEST_F(InstanceFile, ReportsAFolderAsTargetAsAccessDenied) {
+    EXPECT_TRUE(ThrowsInOutError([&] { WriteInstanceFile(m_dir.Path().string(), MakeInstance(1)); }, 5,
+                                 "File access denied"));
+}
+
+#ifndef _WIN32
+
+TEST_F(InstanceFile, ReportsAFullDiskAsError112) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    EXPECT_TRUE(ThrowsInOutError([] { WriteInstanceFile("/dev/full", MakeInstance(332)); }, 112, "I/O error 112"));
+}
+
+// Codes returned by the child: 0 = the expected failure was raised; others say what went wrong.
+int WriteExpectingFailure(const std::string& path, int expectedCode) {
+    try {
+        WriteInstanceFile(path, MakeInstance(332));
+    } catch (const EInOutError& e) {
+        return e.ErrorCode() == expectedCode ? 0 : 2;
+    } catch (...) {
+        return 3;
+    }
+    return 1;
+}
+
+TEST_F(InstanceFile, StopsAtAFileSizeLimitAndLeavesTheFileCutShort) {
+    struct Case {
+        long limit;
+        int expectedCode;
+        std::size_t expectedSize;
+    };
+    // At a multiple of 128 the next whole buffer is refused (EFBIG, a full disk); elsewhere the buffer
+    // write comes up short, which is reported as the run time's "Disk full".
+    const Case cases[] = {{1024, 112, 1024}, {8192, 112, 8192}, {1000, 101, 1000}, {100, 101, 100}};
+    for (const Case& c : cases) {
+        const std::string path = m_dir.File("limited-" + std::to_string(c.limit));
+        const int status = test::RunWithFileSizeLimit(c.limit, [&] { return WriteExpectingFailure(path, c.expectedCode); });
+        EXPECT_EQ(status, 0) << "limit " << c.limit;
+        ASSERT_TRUE(std::filesystem::exists(path)) << "the cut-short file must stay";
+        const std::string bytes = ReadFile(path);
+        EXPECT_EQ(bytes.size(), c.expectedSize) << "limit " << c.limit;
+        EXPECT_EQ(bytes, RenderInstanceText(MakeInstance(332)).substr(0, c.expectedSize));
+    }
+}
+
+TEST_F(InstanceFile, LetsOthersReadTheFileItReplaces) {
+    // A reader holding the old file open keeps reading; the name now holds the new instance.
+    const std::string path = m_dir.File("shared.txt");
+    test::WriteFile(path, "old contents");
+    std::FILE* reader = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(reader, nullptr);
+    WriteInstanceFile(path, MakeInstance(2));
+    char first[5] = {};
+    EXPECT_EQ(std::fread(first, 1, 4, reader), 4u);
+    std::fclose(reader);
+    EXPECT_EQ(std::string(first), "    ");
+    EXPECT_EQ(ReadFile(path), RenderInstanceText(MakeInstance(2)));
+}
+
+#endif
+
+}  // namespace
+}  // namespace uflgen
