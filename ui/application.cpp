@@ -1,0 +1,99 @@
+// The central failure handler and the start-up show state.
+#include "application.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+#include "parse_code.h"
+#include "uflgen/errors.h"
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
+namespace uflgen {
+namespace {
+
+TApplication::MessageBoxHook& BoxHook() {
+    static TApplication::MessageBoxHook hook;
+    return hook;
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv),
+      m_title(QString::fromStdString(ApplicationTitleFromPath(
+#ifdef _WIN32
+          applicationFilePath().toStdString()
+#else
+          QFile::encodeName(applicationFilePath()).toStdString()
+#endif
+              ))) {
+}
+
+TApplication* TApplication::Instance() { return static_cast<TApplication*>(QCoreApplication::instance()); }
+
+void TApplication::SetMessageBoxHook(MessageBoxHook hook) { BoxHook() = std::move(hook); }
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    // The one place where failures are caught: a command ends at once and the program goes on.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& failure) {
+        HandleException(failure);
+    } catch (...) {
+        ShowMessage(QStringLiteral("Unknown failure."));
+    }
+    return true;
+}
+
+void TApplication::HandleException(const std::exception& failure) {
+    const auto* own = dynamic_cast<const Exception*>(&failure);
+    const std::string message = own ? own->Message() : std::string(failure.what());
+    ShowMessage(QString::fromUtf8(MessageWithPeriod(message)));
+}
+
+void TApplication::ShowMessage(const QString& text) {
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    const QPointer<QWidget> active = QApplication::activeWindow();
+
+    QMessageBox box(QMessageBox::Critical, m_title, text, QMessageBox::Ok, active);
+    box.setWindowModality(Qt::ApplicationModal);
+    if (BoxHook()) {
+        BoxHook()(box);
+    } else {
+        box.exec();
+    }
+    if (active) active->activateWindow();
+}
+
+void ShowInStartupState(QWidget& window) {
+#ifdef _WIN32
+    STARTUPINFOW info{};
+    info.cb = sizeof info;
+    GetStartupInfoW(&info);
+    if (info.dwFlags & STARTF_USESHOWWINDOW) {
+        switch (info.wShowWindow) {
+            case SW_SHOWMAXIMIZED:
+                window.showMaximized();
+                return;
+            case SW_SHOWMINIMIZED:
+            case SW_MINIMIZE:
+            case SW_SHOWMINNOACTIVE:
+                window.showMinimized();
+                return;
+            default:
+                break;
+        }
+    }
+#endif
+    window.show();
+}
+
+}  // namespace uflgen

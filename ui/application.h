@@ -1,0 +1,45 @@
+// The application object: the application title and the central handler that shows every failure
+// raised inside a command.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+class QMessageBox;
+class QWidget;
+
+namespace uflgen {
+
+class TApplication : public QApplication {
+public:
+    TApplication(int& argc, char** argv);
+
+    /// The caption of the error boxes, derived from the executable's file name.
+    [[nodiscard]] const QString& Title() const noexcept { return m_title; }
+
+    /// Delivers an event; a failure escaping a handler ends up in HandleException.
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    /// Shows the failure in an application-modal critical box and returns when it is closed.
+    void HandleException(const std::exception& failure);
+
+    /// Tests replace the modal run of the box; the hook gets the fully set-up box.
+    using MessageBoxHook = std::function<void(QMessageBox&)>;
+    static void SetMessageBoxHook(MessageBoxHook hook);
+
+    [[nodiscard]] static TApplication* Instance();
+
+private:
+    void ShowMessage(const QString& text);
+
+    QString m_title;
+};
+
+/// Shows the window in the show state the program was started with: on Windows the process's
+/// startup information (maximised, minimised or normal), elsewhere normal.
+void ShowInStartupState(QWidget& window);
+
+}  // namespace uflgen

@@ -1,0 +1,113 @@
+// The main window Form1: the fixed instance parameters, the Code field, the description and the
+// two commands "Create and Save" and "Exit".
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QFrame>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <optional>
+
+#include "layout.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+
+namespace uflgen {
+
+class TSaveDialog;
+
+/// A panel with a raised outer and a lowered inner bevel, each one pixel wide.
+class TPanel : public QFrame {
+public:
+    explicit TPanel(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+/// The Code field: selects its whole text whenever it gets the focus other than by a mouse click.
+class TCodeEdit : public QLineEdit {
+public:
+    explicit TCodeEdit(QWidget* parent) : QLineEdit(parent) {}
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+};
+
+/// What the start-up adjustments see of the screen; measured text height 0 means "measure it".
+struct ScreenMetrics {
+    int pixelsPerInch = kDesignedPixelsPerInch;
+    int measuredTextHeight = 0;
+};
+
+class TForm1 : public QWidget {
+public:
+    /// Builds the window and applies the start-up adjustments for the given metrics, or for the
+    /// screen the window opens on when none are given.
+    explicit TForm1(std::optional<ScreenMetrics> metrics = std::nullopt);
+    ~TForm1() override;
+
+    /// "Create and Save": converts the Code, generates, asks for a file name, saves.
+    void SpeedButton1Click();
+    /// "Exit": closes the window, which ends the program.
+    void SpeedButton2Click();
+    /// Writes the program's matrix to the file name last chosen in SaveDialog1.
+    void SaveData();
+
+    /// The metrics and the layout the window was built with.
+    [[nodiscard]] const ScreenMetrics& Metrics() const noexcept { return m_metrics; }
+    [[nodiscard]] const std::vector<ControlGeometry>& Layout() const noexcept { return m_layout; }
+
+    QScrollArea* ScrollBox1 = nullptr;
+    TPanel* Panel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label10 = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QLineEdit* Edit5 = nullptr;
+    TCodeEdit* Edit6 = nullptr;
+    QPushButton* SpeedButton1 = nullptr;
+    QPushButton* SpeedButton2 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    TSaveDialog* SaveDialog1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildControls();
+    void ApplyLayout();
+    void FitOuterSize();
+
+    ScreenMetrics m_metrics;
+    std::vector<ControlGeometry> m_layout;
+    bool m_outerSizeFitted = false;
+};
+
+/// The caption: 47 blanks, then the program's name.
+[[nodiscard]] QString Form1Caption();
+/// The ten lines of the description text, joined by line ends.
+[[nodiscard]] QString DescriptionText();
+/// The colour of Panel1: the system's active-caption colour on Windows; elsewhere #0A246A, the
+/// classic Windows active-caption blue, on which the labels' white, silver and red stay legible.
+[[nodiscard]] QColor ActiveCaptionColor();
+/// A font of the given face, or the nearest face of the same kind, with pixel height and style.
+[[nodiscard]] QFont DesignFont(const QString& face, int pixelHeight, bool bold, bool italic);
+
+}  // namespace uflgen
