@@ -13,7 +13,7 @@ build_packages=(
     help2man                # the command-line tool's man page
 )
 test_packages=(
-    xvfb xauth x11-utils    # the real program under a virtual X server
+    xvfb xauth x11-utils openbox wmctrl  # the real program under a virtual X server and window manager
     imagemagick             # screenshots of it
     glpk-utils              # glpsol reads and solves the LP output
     clang libclang-rt-14-dev  # sanitizers and libFuzzer

@@ -215,6 +215,7 @@ void TForm1::BuildControls() {
     ScrollBox1->viewport()->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);  // the window may shrink below the panel
     layout->addWidget(ScrollBox1);
 
     auto* client = new QWidget;

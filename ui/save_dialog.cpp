@@ -56,11 +56,14 @@ void TSaveDialog::Configure(QFileDialog& dialog) const {
 bool TSaveDialog::Execute() {
     QFileDialog dialog(m_owner);
     Configure(dialog);
-    const bool accepted = Hook() ? Hook()(dialog) : (dialog.exec() == QDialog::Accepted);
-    if (!accepted) return false;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty() || chosen.first().isEmpty()) return false;
-    m_fileName = chosen.first();
+    std::optional<QString> chosen;
+    if (Hook()) {
+        chosen = Hook()(dialog);
+    } else if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        chosen = dialog.selectedFiles().first();
+    }
+    if (!chosen || chosen->isEmpty()) return false;
+    m_fileName = *chosen;
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -29,9 +30,9 @@ public:
     /// Builds the dialog as Execute shows it, placed on the owner's screen.
     void Configure(QFileDialog& dialog) const;
 
-    /// Tests answer the dialog: the hook gets the configured dialog, may select a file, and
-    /// returns whether it was accepted.
-    using ExecuteHook = std::function<bool(QFileDialog&)>;
+    /// Tests answer the dialog in place of a person: the hook gets the configured dialog and
+    /// returns the chosen full path, or nothing for a cancel.
+    using ExecuteHook = std::function<std::optional<QString>(QFileDialog&)>;
     static void SetExecuteHook(ExecuteHook hook);
 
 private:

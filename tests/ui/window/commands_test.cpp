@@ -1,0 +1,170 @@
+// "Create and Save" and "Exit" through the real widgets: the order of the command, the dialog's
+// settings, refusals and failures in the error box, and the end of the message loop.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "application.h"
+#include "parse_code.h"
+#include "save_dialog.h"
+#include "uflgen/generator.h"
+#include "uflgen/instance_text.h"
+#include "window_fixture.h"
+
+namespace uflgen::test {
+namespace {
+
+class Commands : public WindowTest {};
+
+TEST_F(Commands, SavesTheWorkedExampleForTheDefaultCode) {
+    const QString path = QString::fromStdString(m_dir.File("332.txt"));
+    AnswerDialog(path);
+    Click(m_form->SpeedButton1);
+    ASSERT_EQ(m_dialogs.size(), 1u);
+    EXPECT_TRUE(m_boxes.empty());
+    const std::string bytes = ReadFile(path.toStdString());
+    EXPECT_EQ(bytes.size(), 16064u);
+    EXPECT_EQ(bytes.substr(62, 16), "   36    1   3\r\n");
+    EXPECT_EQ(bytes, RenderInstanceText(MakeInstance(332)));
+}
+
+TEST_F(Commands, SetsUpTheSaveDialogAsTheProgramNeedsIt) {
+    AnswerDialog(std::nullopt);
+    Click(m_form->SpeedButton1);
+    ASSERT_EQ(m_dialogs.size(), 1u);
+    const DialogShowing& shown = m_dialogs[0];
+    EXPECT_EQ(shown.nameFilters, QStringList{QStringLiteral("Text file (*.txt)")});
+    EXPECT_EQ(shown.selectedNameFilter, QStringLiteral("Text file")) << "shown without its pattern";
+    EXPECT_TRUE(shown.options.testFlag(QFileDialog::HideNameFilterDetails));
+    EXPECT_TRUE(shown.options.testFlag(QFileDialog::DontConfirmOverwrite));
+    EXPECT_TRUE(shown.defaultSuffix.isEmpty());
+    EXPECT_TRUE(shown.title.isEmpty());
+    EXPECT_EQ(shown.acceptMode, QFileDialog::AcceptSave);
+    EXPECT_EQ(shown.fileMode, QFileDialog::AnyFile);
+    EXPECT_TRUE(shown.sizeGrip);
+    EXPECT_EQ(shown.modality, Qt::ApplicationModal);
+    for (const QString& initial : shown.initialSelection) {
+        EXPECT_FALSE(initial.endsWith(QStringLiteral(".txt"))) << "no file name is offered at start";
+    }
+    // Centred left to right on the screen, a third of the free height above the dialog.
+    const QRect free = m_form->screen()->availableGeometry();
+    EXPECT_NEAR(shown.geometry.center().x(), free.center().x(), 2);
+    const int above = shown.geometry.top() - free.top();
+    const int below = free.bottom() - shown.geometry.bottom();
+    if (above + below > 30) {
+        EXPECT_NEAR(above * 2, below, 4);
+    }
+}
+
+TEST_F(Commands, OffersThePathChosenLastAtTheNextShowing) {
+    const QString first = QString::fromStdString(m_dir.File("first.txt"));
+    AnswerDialog(first);
+    AnswerDialog(std::nullopt);
+    Click(m_form->SpeedButton1);
+    Click(m_form->SpeedButton1);
+    ASSERT_EQ(m_dialogs.size(), 2u);
+    ASSERT_FALSE(m_dialogs[1].initialSelection.isEmpty());
+    EXPECT_EQ(m_dialogs[1].initialSelection.first(), first);
+    EXPECT_EQ(m_form->SaveDialog1->FileName(), first) << "a cancel keeps the name chosen last";
+}
+
+TEST_F(Commands, RefusesABadCodeBeforeGeneratingOrAskingForAFile) {
+    GenerateInstance(5);
+    const CostMatrix before = ProgramMatrix();
+    const RandomSource sourceBefore = ProgramRandomSource();
+    m_form->Edit6->setText(QStringLiteral("332 "));
+    Click(m_form->SpeedButton1);
+    EXPECT_TRUE(m_dialogs.empty());
+    ASSERT_EQ(m_boxes.size(), 1u);
+    const BoxShowing& box = m_boxes[0];
+    EXPECT_EQ(box.text, QStringLiteral("'332 ' is not a valid integer value."));
+    EXPECT_EQ(box.title, TApplication::Instance()->Title());
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(box.modality, Qt::ApplicationModal);
+    EXPECT_FALSE(box.mouseGrabbed);
+    EXPECT_EQ(ProgramMatrix(), before);
+    EXPECT_EQ(ProgramRandomSource().State(), sourceBefore.State());
+    EXPECT_EQ(m_form->Edit6->text(), QStringLiteral("332 ")) << "the program never changes the Code";
+}
+
+TEST_F(Commands, ShowsAnEmptyCodeWithNothingBetweenTheQuotes) {
+    m_form->Edit6->clear();
+    Click(m_form->SpeedButton1);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].text, QStringLiteral("'' is not a valid integer value."));
+}
+
+TEST_F(Commands, WritesNothingAndShowsNothingOnCancel) {
+    m_form->Edit6->setText(QStringLiteral("$14C"));
+    AnswerDialog(std::nullopt);
+    Click(m_form->SpeedButton1);
+    EXPECT_EQ(m_dialogs.size(), 1u);
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.Path()), {}), 0);
+    EXPECT_EQ(ProgramMatrix(), MakeInstance(332)) << "the new matrix stays in memory";
+}
+
+TEST_F(Commands, ReplacesAnExistingFileWithoutAQuestion) {
+    const std::string path = m_dir.File("existing.txt");
+    WriteFile(path, std::string(40000, '#'));
+    m_form->Edit6->setText(QStringLiteral("-7"));
+    AnswerDialog(QString::fromStdString(path));
+    Click(m_form->SpeedButton1);
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(ReadFile(path), RenderInstanceText(MakeInstance(-7)));
+}
+
+TEST_F(Commands, KeepsANameWithoutExtensionAsChosen) {
+    const std::string path = m_dir.File("instance");
+    AnswerDialog(QString::fromStdString(path));
+    Click(m_form->SpeedButton1);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(path + ".txt"));
+}
+
+TEST_F(Commands, ShowsAFileThatCannotBeCreatedAndGoesOn) {
+    AnswerDialog(QString::fromStdString(m_dir.Path().string()));  // a folder: access denied
+    Click(m_form->SpeedButton1);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].text, QStringLiteral("File access denied."));
+    EXPECT_EQ(QApplication::activeWindow(), m_form.get()) << "the window is active again";
+    EXPECT_TRUE(m_form->isVisible());
+
+    AnswerDialog(QString::fromStdString(m_dir.File("missing/x.txt")));
+    Click(m_form->SpeedButton1);
+    ASSERT_EQ(m_boxes.size(), 2u);
+    EXPECT_EQ(m_boxes[1].text, QStringLiteral("Invalid filename."));
+
+    const std::string good = m_dir.File("after.txt");
+    AnswerDialog(QString::fromStdString(good));
+    Click(m_form->SpeedButton1);
+    EXPECT_EQ(m_boxes.size(), 2u);
+    EXPECT_EQ(ReadFile(good), RenderInstanceText(MakeInstance(332))) << "the command works again";
+}
+
+TEST_F(Commands, EndsTheMessageLoopWithZeroOnExit) {
+    QTimer::singleShot(0, m_form.get(), [this] { Click(m_form->SpeedButton2); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(m_form->isVisible());
+    EXPECT_TRUE(m_boxes.empty()) << "no question is asked";
+}
+
+TEST_F(Commands, EndsTheMessageLoopWithZeroOnTheCloseBox) {
+    QTimer::singleShot(0, m_form.get(), [this] { m_form->close(); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST(ApplicationTitle, ComesFromTheExecutableName) {
+    EXPECT_EQ(TApplication::Instance()->Title().toStdString(),
+              ApplicationTitleFromPath(QCoreApplication::applicationFilePath().toStdString()));
+    EXPECT_EQ(TApplication::Instance()->Title(), QStringLiteral("window_tests"));
+}
+
+}  // namespace
+}  // namespace uflgen::test

@@ -1,0 +1,69 @@
+// A shown Form1 whose save dialog and error boxes are answered by the test instead of a person.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <ostream>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "form1.h"
+#include "test_support.h"
+
+/// Readable failure output for Qt strings.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace uflgen::test {
+
+/// What the save dialog looked like when it was shown.
+struct DialogShowing {
+    QStringList nameFilters;
+    QString selectedNameFilter;
+    QString defaultSuffix;
+    QString title;
+    QString directory;
+    QStringList initialSelection;
+    QFileDialog::AcceptMode acceptMode;
+    QFileDialog::FileMode fileMode;
+    QFileDialog::Options options;
+    bool sizeGrip;
+    Qt::WindowModality modality;
+    QRect geometry;
+};
+
+/// What an error box looked like when it was shown.
+struct BoxShowing {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+    Qt::WindowModality modality;
+    bool mouseGrabbed;
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// A left click in the middle of the widget, through the window system's event path.
+    void Click(QWidget* widget);
+
+    /// Queues the dialog's answer for its next showing: a full path, or nothing for a cancel.
+    void AnswerDialog(const std::optional<QString>& answer) { m_answers.push_back(answer.value_or(QString())); }
+
+    std::unique_ptr<TForm1> m_form;
+    TempDir m_dir;
+    std::deque<QString> m_answers;  // a null string stands for a cancel
+    std::vector<DialogShowing> m_dialogs;
+    std::vector<BoxShowing> m_boxes;
+};
+
+}  // namespace uflgen::test
