@@ -328,9 +328,14 @@ void TForm1::FitOuterSize() {
     const QRect inner = geometry();
     const int extraWidth = outer.width() - inner.width();
     const int extraHeight = outer.height() - inner.height();
-    if ((extraWidth > 0 || extraHeight > 0) && !isMaximized() && !isMinimized()) {
-        resize(kWindowWidth - extraWidth, kWindowHeight - extraHeight);
+    if (extraWidth > 0 || extraHeight > 0) {
+        if (!isMaximized() && !isMinimized()) resize(kWindowWidth - extraWidth, kWindowHeight - extraHeight);
+        return;
     }
+    // A window manager tells the frame's size a moment after mapping; without one there is none.
+    constexpr int kTries = 20;
+    constexpr int kInterval = 50;
+    if (++m_frameWaits < kTries) QTimer::singleShot(kInterval, this, &TForm1::FitOuterSize);
 }
 
 void TForm1::SpeedButton1Click() {

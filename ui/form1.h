@@ -98,6 +98,7 @@ private:
     ScreenMetrics m_metrics;
     std::vector<ControlGeometry> m_layout;
     bool m_outerSizeFitted = false;
+    int m_frameWaits = 0;
 };
 
 /// The caption: 47 blanks, then the program's name.

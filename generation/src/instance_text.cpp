@@ -1,13 +1,18 @@
 // Table-driven renderer of the instance text. A data line is 16 bytes (facility 0..4, client 5..9,
-// cost 10..13, CR LF 14..15) and is put together by OR-ing three prepared 16-byte pieces, so the
-// common case costs no branch per matrix entry; costs outside 0..9 fall back to general formatting.
+// cost 10..13, CR LF 14..15) and is put together by OR-ing three prepared 16-byte pieces; costs
+// outside 0..9 fall back to general formatting.
 #include "uflgen/instance_text.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace uflgen {
 namespace {
@@ -69,19 +74,52 @@ char* PutField(char* out, std::int32_t value, int width) noexcept {
     return out + length;
 }
 
-// General formatting of one client's lines, for columns that hold costs outside the table.
-char* RenderColumnSlow(const std::int32_t* data, int j, char* out) noexcept {
-    for (int i = 1; i <= kFacilities; ++i) {
-        const std::int32_t v = data[static_cast<std::size_t>(i - 1) * kClients + static_cast<std::size_t>(j - 1)];
-        if (v < InfiniteCost) {
-            out = PutField(out, i, kFacilityWidth);
-            out = PutField(out, j, kClientWidth);
-            out = PutField(out, v, kCostWidth);
-            *out++ = '\r';
-            *out++ = '\n';
-        }
+// The linked entries of every client in ascending facility order, found by one pass over the
+// matrix in storage order: each row's link mask is taken four entries at a time, and the set bits
+// are appended to their clients' lists. Only the linked entries cost more than a compare.
+struct Links {
+    std::array<std::array<std::uint8_t, kFacilities>, kClients> facility;  // 0-based facility
+    std::array<std::uint8_t, kClients> count{};
+};
+
+inline void AppendRowLinks(Links& links, std::uint64_t mask, int firstClient, std::uint8_t row) noexcept {
+    while (mask != 0) {
+        const int j = firstClient + std::countr_zero(mask);
+        links.facility[static_cast<std::size_t>(j)][links.count[static_cast<std::size_t>(j)]++] = row;
+        mask &= mask - 1;
     }
-    return out;
+}
+
+void FindLinks(const std::int32_t* data, Links& links) noexcept {
+    static_assert(kClients > 64 && kClients <= 128 && kClients % 4 == 0);
+    for (int i = 0; i < kFacilities; ++i) {
+        const std::int32_t* row = data + static_cast<std::size_t>(i) * kClients;
+        std::uint64_t low = 0;   // clients 0..63
+        std::uint64_t high = 0;  // clients 64..99
+#if defined(__SSE2__) || defined(_M_X64)
+        const __m128i limit = _mm_set1_epi32(InfiniteCost);
+        for (int j = 0; j < kClients; j += 4) {
+            const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + j));
+            const auto bits = static_cast<std::uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(values, limit))));
+            if (j < 64) {
+                low |= bits << j;
+            } else {
+                high |= bits << (j - 64);
+            }
+        }
+#else
+        for (int j = 0; j < kClients; ++j) {
+            const auto bit = static_cast<std::uint64_t>(row[j] < InfiniteCost);
+            if (j < 64) {
+                low |= bit << j;
+            } else {
+                high |= bit << (j - 64);
+            }
+        }
+#endif
+        AppendRowLinks(links, low, 0, static_cast<std::uint8_t>(i));
+        AppendRowLinks(links, high, 64, static_cast<std::uint8_t>(i));
+    }
 }
 
 }  // namespace
@@ -94,35 +132,35 @@ std::size_t RenderInstanceText(const CostMatrix& g, char* out) noexcept {
     out += kLineEnd.size();
 
     const std::int32_t* data = g.Data();
+    Links links;
+    FindLinks(data, links);
     for (int j = 1; j <= kClients; ++j) {
-        char* const columnStart = out;
+        const auto column = static_cast<std::size_t>(j - 1);
         std::uint64_t clientLo = 0;
         std::uint64_t clientHi = 0;
         LoadWords(kPieces.client[static_cast<std::size_t>(j)], clientLo, clientHi);
-        std::uint32_t outside = 0;
-        const std::int32_t* entry = data + (j - 1);
-        for (int i = 1; i <= kFacilities; ++i, entry += kClients) {
-            const std::int32_t v = *entry;
-            const auto linked = static_cast<std::uint32_t>(v < InfiniteCost);
-            const auto asUnsigned = static_cast<std::uint32_t>(v);
-            const bool inTable = asUnsigned < static_cast<std::uint32_t>(kTableCosts);
-            const std::size_t costIndex = inTable ? asUnsigned : static_cast<std::size_t>(kTableCosts);
-            outside |= linked & static_cast<std::uint32_t>(!inTable);
-
-            std::uint64_t facilityLo = 0;
-            std::uint64_t facilityHi = 0;
-            std::uint64_t costLo = 0;
-            std::uint64_t costHi = 0;
-            LoadWords(kPieces.facility[static_cast<std::size_t>(i)], facilityLo, facilityHi);
-            LoadWords(kPieces.cost[costIndex], costLo, costHi);
-            const std::uint64_t lo = facilityLo | clientLo | costLo;
-            const std::uint64_t hi = facilityHi | clientHi | costHi;
-            std::memcpy(out, &lo, 8);
-            std::memcpy(out + 8, &hi, 8);
-            out += kLineSize * linked;
-        }
-        if (outside != 0) {
-            out = RenderColumnSlow(data, j, columnStart);
+        for (std::size_t k = 0; k < links.count[column]; ++k) {
+            const int i = links.facility[column][k] + 1;
+            const std::int32_t v = data[static_cast<std::size_t>(i - 1) * kClients + column];
+            if (static_cast<std::uint32_t>(v) < static_cast<std::uint32_t>(kTableCosts)) {
+                std::uint64_t facilityLo = 0;
+                std::uint64_t facilityHi = 0;
+                std::uint64_t costLo = 0;
+                std::uint64_t costHi = 0;
+                LoadWords(kPieces.facility[static_cast<std::size_t>(i)], facilityLo, facilityHi);
+                LoadWords(kPieces.cost[static_cast<std::size_t>(v)], costLo, costHi);
+                const std::uint64_t lo = facilityLo | clientLo | costLo;
+                const std::uint64_t hi = facilityHi | clientHi | costHi;
+                std::memcpy(out, &lo, 8);
+                std::memcpy(out + 8, &hi, 8);
+                out += kLineSize;
+            } else {
+                out = PutField(out, i, kFacilityWidth);
+                out = PutField(out, j, kClientWidth);
+                out = PutField(out, v, kCostWidth);
+                *out++ = '\r';
+                *out++ = '\n';
+            }
         }
     }
     std::memcpy(out, kLineEnd.data(), kLineEnd.size());

@@ -1,0 +1,25 @@
+// A progress bar on standard error, drawn only on a terminal and only for long runs.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace uflgen::cli {
+
+class Progress {
+public:
+    Progress(std::uint64_t total, bool wanted);
+    void Update(std::uint64_t done);
+    void Finish();
+
+private:
+    void Draw(std::uint64_t done);
+
+    std::uint64_t m_total;
+    bool m_enabled;
+    bool m_drawn = false;
+    std::chrono::steady_clock::time_point m_start;
+    std::chrono::steady_clock::time_point m_lastDraw;
+};
+
+}  // namespace uflgen::cli
