@@ -6,11 +6,13 @@
 #include <sstream>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #endif
 
 namespace uflgen::test {
@@ -74,6 +76,37 @@ void WriteFile(const std::string& path, const std::string& contents) {
 }
 
 #ifndef _WIN32
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& folder) {
+    static int serial = 0;
+    const std::string base = folder + "/process-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+    const std::string outPath = base + ".out";
+    const std::string errPath = base + ".err";
+    const pid_t child = fork();
+    if (child == 0) {
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int in = open("/dev/null", O_RDONLY);
+        if (out < 0 || err < 0 || in < 0) _exit(126);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    ProcessResult result;
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = ReadFile(outPath);
+    result.err = ReadFile(errPath);
+    std::remove(outPath.c_str());
+    std::remove(errPath.c_str());
+    return result;
+}
+
 int RunWithFileSizeLimit(long limitBytes, const std::function<int()>& body) {
     const pid_t child = fork();
     if (child == 0) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "uflgen/errors.h"
 
@@ -45,6 +46,17 @@ void WriteFile(const std::string& path, const std::string& contents);
                                                             const std::string& expectedMessage);
 
 #ifndef _WIN32
+/// What a finished program left: its exit status (128 + signal when killed) and its output.
+struct ProcessResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+/// Runs the program with the arguments (no shell), standard output and error captured through
+/// files in folder.
+[[nodiscard]] ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& folder);
+
 /// Runs body in a child process with RLIMIT_FSIZE set to limitBytes and SIGXFSZ ignored; returns
 /// the child's exit status, which body sets by returning it.
 int RunWithFileSizeLimit(long limitBytes, const std::function<int()>& body);
