@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Sets up what is missing, then builds and runs every test suite: the release build, the sanitizer
-# build, the Windows build under Wine, the bounded fuzz runs and the packaging checks.
-# Set UFLGEN_TEST_ONLY to a space-separated subset of: release asan windows fuzz package.
+# Sets up what is missing, then builds and runs every test suite: the release build (with the
+# install and package checks), the sanitizer build, the Windows build under Wine and the bounded
+# fuzz runs. Set UFLGEN_TEST_ONLY to a space-separated subset of: release asan windows fuzz.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 
 jobs=$(nproc)
-only=" ${UFLGEN_TEST_ONLY:-release asan windows fuzz package} "
+only=" ${UFLGEN_TEST_ONLY:-release asan windows fuzz} "
 want() { [[ "$only" == *" $1 "* ]]; }
 failed=()
 stage() {
@@ -39,11 +39,7 @@ fuzz() {
         cmake --build --preset fuzz -j "$jobs" &&
         ctest --preset fuzz
 }
-package() {
-    scripts/check-package.sh
-}
-
-for name in release asan windows fuzz package; do
+for name in release asan windows fuzz; do
     if want "$name"; then
         stage "$name" "$name"
     fi
