@@ -11,6 +11,7 @@ build_packages=(
     fonts-liberation        # metric-compatible stand-ins for Arial and Courier New
     librsvg2-bin            # PNG icons rendered from the SVG
     help2man                # the command-line tool's man page
+    dpkg-dev file           # the Debian packages' library dependencies
 )
 test_packages=(
     xvfb xauth x11-utils openbox wmctrl  # the real program under a virtual X server and window manager
@@ -18,7 +19,7 @@ test_packages=(
     glpk-utils              # glpsol reads and solves the LP output
     clang libclang-rt-14-dev  # sanitizers and libFuzzer
     g++-mingw-w64-x86-64 wine64  # the Windows build and its tests
-    desktop-file-utils appstream dpkg-dev file  # packaging checks
+    desktop-file-utils appstream  # packaging checks
 )
 
 wanted=("${build_packages[@]}")

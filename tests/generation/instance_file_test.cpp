@@ -9,8 +9,14 @@
 #include "test_support.h"
 #include "uflgen/errors.h"
 #include "uflgen/instance_text.h"
+#include "uflgen/output_file.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -79,7 +85,37 @@ TEST_F(InstanceFile, ReportsAFolderAsTargetAsAccessDenied) {
                                  "File access denied"));
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+
+TEST_F(InstanceFile, ReportsAFileHeldWithoutWriteSharingAsError32) {
+    const std::string path = m_dir.File("held.txt");
+    test::WriteFile(path, "held");
+    const std::wstring wide(path.begin(), path.end());
+    HANDLE held = CreateFileW(wide.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(ThrowsInOutError([&] { WriteInstanceFile(path, MakeInstance(1)); }, 32, "I/O error 32"));
+    CloseHandle(held);
+    EXPECT_EQ(ReadFile(path), "held") << "nothing is written when the file cannot be created";
+}
+
+TEST_F(InstanceFile, ReportsANameTheSystemRejectsAsError123) {
+    EXPECT_TRUE(ThrowsInOutError([&] { WriteInstanceFile(m_dir.File("a<b.txt"), MakeInstance(1)); }, 123,
+                                 "I/O error 123"));
+}
+
+TEST_F(InstanceFile, LetsOthersReadTheFileWhileItIsOpen) {
+    // The writer shares reading: a reader that opens the file meanwhile is not refused.
+    const std::string path = m_dir.File("shared.txt");
+    uflgen::OutputFile file(path);
+    const std::wstring wide(path.begin(), path.end());
+    HANDLE reader = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(reader, INVALID_HANDLE_VALUE);
+    if (reader != INVALID_HANDLE_VALUE) CloseHandle(reader);
+    file.Close();
+}
+
+#else
 
 TEST_F(InstanceFile, ReportsAFullDiskAsError112) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
