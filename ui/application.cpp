@@ -41,6 +41,16 @@ TApplication* TApplication::Instance() { return static_cast<TApplication*>(QCore
 
 void TApplication::SetMessageBoxHook(MessageBoxHook hook) { BoxHook() = std::move(hook); }
 
+void TApplication::RunCommand(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& failure) {
+        Instance()->HandleException(failure);
+    } catch (...) {
+        Instance()->ShowMessage(QStringLiteral("Unknown failure."));
+    }
+}
+
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     // The one place where failures are caught: a command ends at once and the program goes on.
     try {

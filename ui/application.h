@@ -20,7 +20,12 @@ public:
     /// The caption of the error boxes, derived from the executable's file name.
     [[nodiscard]] const QString& Title() const noexcept { return m_title; }
 
-    /// Delivers an event; a failure escaping a handler ends up in HandleException.
+    /// Runs a command started from the window. A failure it raises ends it at once and goes to
+    /// HandleException here, where the command was entered: unwinding through Qt's own frames would
+    /// skip their clean-up.
+    static void RunCommand(const std::function<void()>& command);
+
+    /// Delivers an event; a failure escaping one of our event handlers ends up in HandleException.
     bool notify(QObject* receiver, QEvent* event) override;
 
     /// Shows the failure in an application-modal critical box and returns when it is closed.

@@ -19,6 +19,7 @@
 
 #include <map>
 
+#include "application.h"
 #include "parse_code.h"
 #include "save_dialog.h"
 #include "uflgen/generator.h"
@@ -257,8 +258,8 @@ void TForm1::BuildControls() {
 
     SpeedButton1 = MakeButton(Panel1, "SpeedButton1", "Create and Save");
     SpeedButton2 = MakeButton(Panel1, "SpeedButton2", "Exit");
-    connect(SpeedButton1, &QPushButton::clicked, this, &TForm1::SpeedButton1Click);
-    connect(SpeedButton2, &QPushButton::clicked, this, &TForm1::SpeedButton2Click);
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] { TApplication::RunCommand([this] { SpeedButton1Click(); }); });
+    connect(SpeedButton2, &QPushButton::clicked, this, [this] { TApplication::RunCommand([this] { SpeedButton2Click(); }); });
 
     Memo1 = new QPlainTextEdit(Panel1);
     Memo1->setObjectName(QStringLiteral("Memo1"));

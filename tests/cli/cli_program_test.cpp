@@ -4,7 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -126,7 +126,12 @@ TEST_F(CliProgram, AnswersHelpAndVersion) {
     }
     const auto version = Run({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_TRUE(std::regex_search(version.out, std::regex("^uflgen-cli [0-9]+\\.[0-9]+\\.[0-9]+\n$")));
+    const std::string prefix = "uflgen-cli ";
+    ASSERT_EQ(version.out.rfind(prefix, 0), 0u) << version.out;
+    const std::string number = version.out.substr(prefix.size());
+    EXPECT_EQ(std::count(number.begin(), number.end(), '.'), 2) << number;
+    EXPECT_EQ(number.find_first_not_of("0123456789.\n"), std::string::npos) << number;
+    EXPECT_EQ(number.back(), '\n');
 }
 
 std::vector<long long> Numbers(const std::string& text) {
@@ -170,9 +175,10 @@ TEST_F(CliProgram, WritesAnLpModelThatGlpkReadsAndSolves) {
     EXPECT_NE(solved.out.find("100 integer variables, all of which are binary"), std::string::npos) << solved.out;
     EXPECT_NE(solved.out.find("OPTIMAL LP SOLUTION FOUND"), std::string::npos);
     const std::string text = ReadFile(report);
-    std::smatch objective;
-    ASSERT_TRUE(std::regex_search(text, objective, std::regex("Objective:\\s+obj = ([0-9.e+]+)")));
-    const double bound = std::stod(objective[1]);
+    const std::string label = "obj = ";
+    const std::size_t at = text.find(label, text.find("Objective:"));
+    ASSERT_NE(at, std::string::npos) << text.substr(0, 400);
+    const double bound = std::stod(text.substr(at + label.size()));
     // A lower bound of the instance: above the cheapest possible assignment and one opened
     // facility, below opening every facility.
     EXPECT_GT(bound, 3000.0);

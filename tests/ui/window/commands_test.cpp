@@ -11,6 +11,7 @@
 #include "application.h"
 #include "parse_code.h"
 #include "save_dialog.h"
+#include "uflgen/errors.h"
 #include "uflgen/generator.h"
 #include "uflgen/instance_text.h"
 #include "window_fixture.h"
@@ -158,6 +159,24 @@ TEST_F(Commands, EndsTheMessageLoopWithZeroOnTheCloseBox) {
     QTimer::singleShot(0, m_form.get(), [this] { m_form->close(); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_TRUE(m_boxes.empty());
+}
+
+// An object of ours whose event handler fails: the application's event dispatch catches it.
+class FailingReceiver : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User) throw EInOutError(112);
+        return QObject::event(event);
+    }
+};
+
+TEST_F(Commands, ShowFailuresOfOtherEventHandlersInTheSameBox) {
+    FailingReceiver receiver;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&receiver, &event);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].text, QStringLiteral("I/O error 112."));
+    EXPECT_EQ(m_boxes[0].title, TApplication::Instance()->Title());
 }
 
 TEST(ApplicationTitle, ComesFromTheExecutableName) {
