@@ -4,27 +4,46 @@
 
 namespace uflgen {
 
+void RandomSource::Discard(std::uint64_t count) noexcept {
+    // Composes the affine step x -> a x + c with itself by squaring: O(log count) multiplications.
+    std::uint32_t multiplier = kMultiplier;
+    std::uint32_t increment = 1u;
+    for (; count > 0; count >>= 1) {
+        if (count & 1u) m_state = m_state * multiplier + increment;
+        increment = increment * (multiplier + 1u);
+        multiplier = multiplier * multiplier;
+    }
+}
+
 void GenerateInstance(std::int32_t code, CostMatrix& g, RandomSource& random) noexcept {
     random.Seed(code);
-    for (int k = 0; k < kWarmUpDraws; ++k) {
-        random.Next();
-    }
+    random.Discard(kWarmUpDraws);
     // Filling every entry up front equals filling each column just before its draws: a client's
     // draws only ever touch its own column.
     g.Fill(InfiniteCost);
     std::int32_t* data = g.Data();
+
+    // Both possible next states are computed from the current one: the candidate's draw, and the
+    // draw after it that becomes the cost when the candidate is accepted. That keeps one
+    // multiplication per link on the dependency chain instead of two.
+    std::uint32_t state = random.State();
     for (int j = 0; j < kClients; ++j) {
         int remaining = kLinksPerClient;
         while (remaining > 0) {
-            const std::uint32_t i = random.Draw(kFacilities);  // 0-based facility
-            std::int32_t& entry = data[std::size_t{i} * kClients + static_cast<std::size_t>(j)];
+            const std::uint32_t candidateState = state * RandomSource::kMultiplier + 1u;
+            const std::uint32_t costState = state * RandomSource::kMultiplier2 + RandomSource::kIncrement2;
+            const auto i = static_cast<std::size_t>((std::uint64_t{candidateState} * kFacilities) >> 32);
+            std::int32_t& entry = data[i * kClients + static_cast<std::size_t>(j)];
             if (entry < InfiniteCost) {
-                continue;  // already linked, a cost of 0 included: the draw is spent
+                state = candidateState;  // already linked, a cost of 0 included: the draw is spent
+                continue;
             }
-            entry = static_cast<std::int32_t>(random.Draw(kCostRange));
+            entry = static_cast<std::int32_t>((std::uint64_t{costState} * kCostRange) >> 32);
+            state = costState;
             --remaining;
         }
     }
+    random.SetState(state);
 }
 
 void GenerateInstance(std::int32_t code, CostMatrix& g) noexcept {

@@ -18,7 +18,7 @@ namespace uflgen {
 namespace {
 
 constexpr int kLineSize = 16;
-constexpr std::int32_t kTableCosts = 10;  // costs 0..9 come from the table
+constexpr int kTableCosts = 10;  // costs 0..9 come from the table
 
 using Piece = std::array<char, kLineSize>;
 
@@ -32,36 +32,43 @@ constexpr void PutRight(Piece& piece, int end, int value) {
 }
 
 struct Pieces {
-    std::array<Piece, kFacilities + 1> facility{};  // bytes 0..4
-    std::array<Piece, kClients + 1> client{};       // bytes 5..9, and the line end
-    std::array<Piece, kTableCosts + 1> cost{};      // bytes 10..13; the last one is empty
+    std::array<Piece, kFacilities + 1> facility{};  // bytes 0..4 and the line end
+    // bytes 5..13: the client's field and the cost's, for every client and every cost in the table
+    std::array<std::array<Piece, kTableCosts>, kClients + 1> clientCost{};
 
     constexpr Pieces() {
         for (int i = 1; i <= kFacilities; ++i) {
             Piece& p = facility[static_cast<std::size_t>(i)];
             for (int k = 0; k < kFacilityWidth; ++k) p[static_cast<std::size_t>(k)] = ' ';
             PutRight(p, kFacilityWidth, i);
-        }
-        for (int j = 1; j <= kClients; ++j) {
-            Piece& p = client[static_cast<std::size_t>(j)];
-            for (int k = kFacilityWidth; k < kFacilityWidth + kClientWidth; ++k) p[static_cast<std::size_t>(k)] = ' ';
-            PutRight(p, kFacilityWidth + kClientWidth, j);
             p[14] = '\r';
             p[15] = '\n';
         }
-        for (int v = 0; v < kTableCosts; ++v) {
-            Piece& p = cost[static_cast<std::size_t>(v)];
-            for (int k = 10; k < 14; ++k) p[static_cast<std::size_t>(k)] = ' ';
-            PutRight(p, 14, v);
+        for (int j = 1; j <= kClients; ++j) {
+            for (int v = 0; v < kTableCosts; ++v) {
+                Piece& p = clientCost[static_cast<std::size_t>(j)][static_cast<std::size_t>(v)];
+                for (int k = kFacilityWidth; k < 14; ++k) p[static_cast<std::size_t>(k)] = ' ';
+                PutRight(p, kFacilityWidth + kClientWidth, j);
+                PutRight(p, 14, v);
+            }
         }
     }
 };
 
 constexpr Pieces kPieces;
 
-inline void LoadWords(const Piece& piece, std::uint64_t& lo, std::uint64_t& hi) noexcept {
-    std::memcpy(&lo, piece.data(), 8);
-    std::memcpy(&hi, piece.data() + 8, 8);
+// One line from its two pieces; OR-ing bytes is the same on every byte order.
+inline char* PutLine(char* out, const Piece& a, const Piece& b) noexcept {
+    std::uint64_t a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+    std::memcpy(&a0, a.data(), 8);
+    std::memcpy(&a1, a.data() + 8, 8);
+    std::memcpy(&b0, b.data(), 8);
+    std::memcpy(&b1, b.data() + 8, 8);
+    const std::uint64_t lo = a0 | b0;
+    const std::uint64_t hi = a1 | b1;
+    std::memcpy(out, &lo, 8);
+    std::memcpy(out + 8, &hi, 8);
+    return out + kLineSize;
 }
 
 // Writes value right-aligned in width, in full when longer; returns the end.
@@ -77,36 +84,46 @@ char* PutField(char* out, std::int32_t value, int width) noexcept {
 // The linked entries of every client in ascending facility order, found by one pass over the
 // matrix in storage order: each row's link mask is taken four entries at a time, and the set bits
 // are appended to their clients' lists. Only the linked entries cost more than a compare.
+struct Link {
+    std::int32_t cost;
+    std::int32_t facility;  // 1-based
+};
+
 struct Links {
-    std::array<std::array<std::uint8_t, kFacilities>, kClients> facility;  // 0-based facility
+    std::array<std::array<Link, kFacilities>, kClients> link;
     std::array<std::uint8_t, kClients> count{};
 };
 
-inline void AppendRowLinks(Links& links, std::uint64_t mask, int firstClient, std::uint8_t row) noexcept {
+inline void AppendRowLinks(Links& links, const std::int32_t* row, std::uint64_t mask, int firstClient,
+                           std::int32_t facility) noexcept {
     while (mask != 0) {
-        const int j = firstClient + std::countr_zero(mask);
-        links.facility[static_cast<std::size_t>(j)][links.count[static_cast<std::size_t>(j)]++] = row;
+        const auto j = static_cast<std::size_t>(firstClient + std::countr_zero(mask));
+        links.link[j][links.count[j]++] = Link{row[j], facility};
         mask &= mask - 1;
     }
 }
 
 void FindLinks(const std::int32_t* data, Links& links) noexcept {
-    static_assert(kClients > 64 && kClients <= 128 && kClients % 4 == 0);
+    static_assert(kClients == 100, "the link masks are laid out for 100 clients");
     for (int i = 0; i < kFacilities; ++i) {
         const std::int32_t* row = data + static_cast<std::size_t>(i) * kClients;
         std::uint64_t low = 0;   // clients 0..63
         std::uint64_t high = 0;  // clients 64..99
 #if defined(__SSE2__) || defined(_M_X64)
+        // Sixteen entries at a time: four compares packed down to one byte per entry.
         const __m128i limit = _mm_set1_epi32(InfiniteCost);
-        for (int j = 0; j < kClients; j += 4) {
-            const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + j));
-            const auto bits = static_cast<std::uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(values, limit))));
-            if (j < 64) {
-                low |= bits << j;
-            } else {
-                high |= bits << (j - 64);
-            }
-        }
+        auto below = [&limit](const std::int32_t* p) {
+            return _mm_cmplt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), limit);
+        };
+        auto sixteen = [&below](const std::int32_t* p) {
+            const __m128i low8 = _mm_packs_epi32(below(p), below(p + 4));
+            const __m128i high8 = _mm_packs_epi32(below(p + 8), below(p + 12));
+            return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low8, high8))));
+        };
+        low = sixteen(row) | sixteen(row + 16) << 16 | sixteen(row + 32) << 32 | sixteen(row + 48) << 48;
+        const auto lastFour = static_cast<std::uint64_t>(
+            static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(below(row + 96)))));
+        high = sixteen(row + 64) | sixteen(row + 80) << 16 | lastFour << 32;
 #else
         for (int j = 0; j < kClients; ++j) {
             const auto bit = static_cast<std::uint64_t>(row[j] < InfiniteCost);
@@ -117,8 +134,8 @@ void FindLinks(const std::int32_t* data, Links& links) noexcept {
             }
         }
 #endif
-        AppendRowLinks(links, low, 0, static_cast<std::uint8_t>(i));
-        AppendRowLinks(links, high, 64, static_cast<std::uint8_t>(i));
+        AppendRowLinks(links, row, low, 0, i + 1);
+        AppendRowLinks(links, row, high, 64, i + 1);
     }
 }
 
@@ -136,24 +153,13 @@ std::size_t RenderInstanceText(const CostMatrix& g, char* out) noexcept {
     FindLinks(data, links);
     for (int j = 1; j <= kClients; ++j) {
         const auto column = static_cast<std::size_t>(j - 1);
-        std::uint64_t clientLo = 0;
-        std::uint64_t clientHi = 0;
-        LoadWords(kPieces.client[static_cast<std::size_t>(j)], clientLo, clientHi);
+        const auto& clientCost = kPieces.clientCost[static_cast<std::size_t>(j)];
         for (std::size_t k = 0; k < links.count[column]; ++k) {
-            const int i = links.facility[column][k] + 1;
-            const std::int32_t v = data[static_cast<std::size_t>(i - 1) * kClients + column];
+            const int i = links.link[column][k].facility;
+            const std::int32_t v = links.link[column][k].cost;
             if (static_cast<std::uint32_t>(v) < static_cast<std::uint32_t>(kTableCosts)) {
-                std::uint64_t facilityLo = 0;
-                std::uint64_t facilityHi = 0;
-                std::uint64_t costLo = 0;
-                std::uint64_t costHi = 0;
-                LoadWords(kPieces.facility[static_cast<std::size_t>(i)], facilityLo, facilityHi);
-                LoadWords(kPieces.cost[static_cast<std::size_t>(v)], costLo, costHi);
-                const std::uint64_t lo = facilityLo | clientLo | costLo;
-                const std::uint64_t hi = facilityHi | clientHi | costHi;
-                std::memcpy(out, &lo, 8);
-                std::memcpy(out + 8, &hi, 8);
-                out += kLineSize;
+                out = PutLine(out, kPieces.facility[static_cast<std::size_t>(i)],
+                              clientCost[static_cast<std::size_t>(v)]);
             } else {
                 out = PutField(out, i, kFacilityWidth);
                 out = PutField(out, j, kClientWidth);

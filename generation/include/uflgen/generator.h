@@ -38,7 +38,16 @@ public:
         return static_cast<std::uint32_t>((std::uint64_t{Next()} * range) >> 32);
     }
 
+    /// Advances the state by count draws at once, as count calls of Next() would.
+    void Discard(std::uint64_t count) noexcept;
+
     [[nodiscard]] std::uint32_t State() const noexcept { return m_state; }
+    /// Sets the state word itself, for code that steps the sequence on its own.
+    void SetState(std::uint32_t state) noexcept { m_state = state; }
+
+    /// The step of two draws at once: state := state * kMultiplier2 + kIncrement2.
+    static constexpr std::uint32_t kMultiplier2 = kMultiplier * kMultiplier;
+    static constexpr std::uint32_t kIncrement2 = kMultiplier + 1u;
 
 private:
     std::uint32_t m_state = 0;
@@ -59,7 +68,13 @@ public:
     [[nodiscard]] const std::int32_t* Data() const noexcept { return m_g.data(); }
     [[nodiscard]] std::int32_t* Data() noexcept { return m_g.data(); }
 
-    void Fill(std::int32_t value) noexcept { m_g.fill(value); }
+    void Fill(std::int32_t value) noexcept {
+        // Sixteen entries a round: a plain fill loop spends more on its counter than on its stores.
+        static_assert(kSize % 16 == 0);
+        for (std::size_t k = 0; k < kSize; k += 16) {
+            for (std::size_t m = 0; m < 16; ++m) m_g[k + m] = value;
+        }
+    }
 
     friend bool operator==(const CostMatrix&, const CostMatrix&) = default;
 
