@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>

@@ -1,7 +1,6 @@
 // uflgen-cli: generates many instances from a script, in the window program's file format or in
 // solver formats, into one stream or one file per code.
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -150,8 +149,9 @@ int main(int argc, char** argv) {
         "Exit status: 0 on success, 1 when a file cannot be written, 2 for bad usage or a refused code.");
     app.set_version_flag("--version", std::string(kProgram) + " " + UFLGEN_VERSION);
     app.add_option("CODE", options.codes, "Codes and ranges A..B to generate")->required();
-    auto* output = app.add_option("-o,--output", options.output, "Write every instance into FILE ('-': standard output)")
-                       ->type_name("FILE");
+    auto* output =
+        app.add_option("-o,--output", options.output, "Write every instance into FILE ('-': standard output)")
+            ->type_name("FILE");
     auto* dir = app.add_option("-d,--dir", options.dir, "Write one file per code into DIR")->type_name("DIR");
     output->excludes(dir);
     app.add_option("-n,--name", options.name, "File name pattern in DIR; {code} is the decimal code")

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 build_packages=(
-    cmake g++ make pkg-config
+    cmake g++ make pkg-config clang-format
     qt6-base-dev            # the window
     libcli11-dev            # the command-line tool's options
     libgtest-dev libbenchmark-dev

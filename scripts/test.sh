@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Sets up what is missing, then builds and runs every test suite: the release build (with the
 # install and package checks), the sanitizer build, the Windows build under Wine and the bounded
-# fuzz runs. Set UFLGEN_TEST_ONLY to a space-separated subset of: release asan windows fuzz.
+# fuzz runs, after a check that the sources are clang-format clean. Set UFLGEN_TEST_ONLY to a
+# space-separated subset of: format release asan windows fuzz.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 
 jobs=$(nproc)
-only=" ${UFLGEN_TEST_ONLY:-release asan windows fuzz} "
+only=" ${UFLGEN_TEST_ONLY:-format release asan windows fuzz} "
 want() { [[ "$only" == *" $1 "* ]]; }
 failed=()
 stage() {
@@ -19,34 +20,44 @@ stage() {
     fi
 }
 
-release() {
-    cmake --preset release >/dev/null &&
-        cmake --build --preset release -j "$jobs" &&
-        ctest --preset release -j "$jobs"
+passed=0
+failures=0
+# Each stage is a configure, build and test preset of the same name; its test counts are added up.
+run_preset() {
+    local log status
+    log=$(mktemp)
+    cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$jobs" || return 1
+    status=0
+    ctest --preset "$1" -j "$jobs" 2>&1 | tee "$log" || status=$?
+    local summary
+    summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)
+    rm -f "$log"
+    if [[ -n "$summary" ]]; then
+        local failed_count total
+        failed_count=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$summary")
+        total=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$summary")
+        passed=$((passed + total - failed_count))
+        failures=$((failures + failed_count))
+    fi
+    return "$status"
 }
-asan() {
-    cmake --preset asan >/dev/null &&
-        cmake --build --preset asan -j "$jobs" &&
-        ctest --preset asan -j "$jobs"
+
+format_check() {
+    git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 }
-windows() {
-    cmake --preset mingw >/dev/null &&
-        cmake --build --preset mingw -j "$jobs" &&
-        ctest --preset mingw -j "$jobs"
-}
-fuzz() {
-    cmake --preset fuzz >/dev/null &&
-        cmake --build --preset fuzz -j "$jobs" &&
-        ctest --preset fuzz
-}
+
+if want format; then
+    stage format format_check
+fi
 for name in release asan windows fuzz; do
     if want "$name"; then
-        stage "$name" "$name"
+        stage "$name" run_preset "$name"
     fi
 done
 
 if ((${#failed[@]} > 0)); then
     echo "FAILED stages: ${failed[*]}"
+    echo "Tests: $passed passed, $failures failed"
     exit 1
 fi
-echo "All test stages passed."
+echo "Tests: $passed passed, $failures failed"

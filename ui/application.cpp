@@ -9,13 +9,6 @@
 #include "parse_code.h"
 #include "uflgen/errors.h"
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#endif
-
 namespace uflgen {
 namespace {
 
@@ -81,29 +74,6 @@ void TApplication::ShowMessage(const QString& text) {
         box.exec();
     }
     if (active) active->activateWindow();
-}
-
-void ShowInStartupState(QWidget& window) {
-#ifdef _WIN32
-    STARTUPINFOW info{};
-    info.cb = sizeof info;
-    GetStartupInfoW(&info);
-    if (info.dwFlags & STARTF_USESHOWWINDOW) {
-        switch (info.wShowWindow) {
-            case SW_SHOWMAXIMIZED:
-                window.showMaximized();
-                return;
-            case SW_SHOWMINIMIZED:
-            case SW_MINIMIZE:
-            case SW_SHOWMINNOACTIVE:
-                window.showMinimized();
-                return;
-            default:
-                break;
-        }
-    }
-#endif
-    window.show();
 }
 
 }  // namespace uflgen

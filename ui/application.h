@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QString>
-
 #include <exception>
 #include <functional>
 
@@ -42,9 +41,5 @@ private:
 
     QString m_title;
 };
-
-/// Shows the window in the show state the program was started with: on Windows the process's
-/// startup information (maximised, minimised or normal), elsewhere normal.
-void ShowInStartupState(QWidget& window);
 
 }  // namespace uflgen

@@ -16,7 +16,6 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
-
 #include <map>
 
 #include "application.h"
@@ -24,13 +23,6 @@
 #include "save_dialog.h"
 #include "uflgen/generator.h"
 #include "uflgen/instance_file.h"
-
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#endif
 
 namespace uflgen {
 namespace {
@@ -121,15 +113,6 @@ QString DescriptionText() {
     return lines.join(QLatin1Char('\n'));
 }
 
-QColor ActiveCaptionColor() {
-#ifdef _WIN32
-    const COLORREF c = GetSysColor(COLOR_ACTIVECAPTION);
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-#else
-    return QColor(0x0A, 0x24, 0x6A);
-#endif
-}
-
 QFont DesignFont(const QString& face, int pixelHeight, bool bold, bool italic) {
     // The faces the layout was drawn with, then their nearest kin; Debian's fonts-liberation has
     // faces with the metrics of Arial and Courier New.
@@ -138,7 +121,8 @@ QFont DesignFont(const QString& face, int pixelHeight, bool bold, bool italic) {
          {{QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")},
           QFont::SansSerif}},
         {QStringLiteral("Arial"), {{QStringLiteral("Liberation Sans"), QStringLiteral("Helvetica")}, QFont::SansSerif}},
-        {QStringLiteral("Courier New"), {{QStringLiteral("Liberation Mono"), QStringLiteral("Courier")}, QFont::TypeWriter}},
+        {QStringLiteral("Courier New"),
+         {{QStringLiteral("Liberation Mono"), QStringLiteral("Courier")}, QFont::TypeWriter}},
         {QStringLiteral("Courier"),
          {{QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"), QStringLiteral("Nimbus Mono PS")},
           QFont::TypeWriter}},
@@ -258,8 +242,10 @@ void TForm1::BuildControls() {
 
     SpeedButton1 = MakeButton(Panel1, "SpeedButton1", "Create and Save");
     SpeedButton2 = MakeButton(Panel1, "SpeedButton2", "Exit");
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] { TApplication::RunCommand([this] { SpeedButton1Click(); }); });
-    connect(SpeedButton2, &QPushButton::clicked, this, [this] { TApplication::RunCommand([this] { SpeedButton2Click(); }); });
+    connect(SpeedButton1, &QPushButton::clicked, this,
+            [this] { TApplication::RunCommand([this] { SpeedButton1Click(); }); });
+    connect(SpeedButton2, &QPushButton::clicked, this,
+            [this] { TApplication::RunCommand([this] { SpeedButton2Click(); }); });
 
     Memo1 = new QPlainTextEdit(Panel1);
     Memo1->setObjectName(QStringLiteral("Memo1"));

@@ -7,10 +7,10 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QWidget>
-
 #include <optional>
 
 #include "layout.h"
+#include "platform.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -105,9 +105,6 @@ private:
 [[nodiscard]] QString Form1Caption();
 /// The ten lines of the description text, joined by line ends.
 [[nodiscard]] QString DescriptionText();
-/// The colour of Panel1: the system's active-caption colour on Windows; elsewhere #0A246A, the
-/// classic Windows active-caption blue, on which the labels' white, silver and red stay legible.
-[[nodiscard]] QColor ActiveCaptionColor();
 /// A font of the given face, or the nearest face of the same kind, with pixel height and style.
 [[nodiscard]] QFont DesignFont(const QString& face, int pixelHeight, bool bold, bool italic);
 

@@ -24,7 +24,9 @@ QStringList NameFiltersFrom(const QString& filter) {
     return filters;
 }
 
-TSaveDialog::TSaveDialog(QWidget* owner) : QObject(owner), m_owner(owner) { setObjectName(QStringLiteral("SaveDialog1")); }
+TSaveDialog::TSaveDialog(QWidget* owner) : QObject(owner), m_owner(owner) {
+    setObjectName(QStringLiteral("SaveDialog1"));
+}
 
 void TSaveDialog::SetExecuteHook(ExecuteHook hook) { Hook() = std::move(hook); }
 

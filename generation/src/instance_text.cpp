@@ -118,11 +118,12 @@ void FindLinks(const std::int32_t* data, Links& links) noexcept {
         auto sixteen = [&below](const std::int32_t* p) {
             const __m128i low8 = _mm_packs_epi32(below(p), below(p + 4));
             const __m128i high8 = _mm_packs_epi32(below(p + 8), below(p + 12));
-            return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low8, high8))));
+            return static_cast<std::uint64_t>(
+                static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low8, high8))));
         };
         low = sixteen(row) | sixteen(row + 16) << 16 | sixteen(row + 32) << 32 | sixteen(row + 48) << 48;
-        const auto lastFour = static_cast<std::uint64_t>(
-            static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(below(row + 96)))));
+        const auto lastFour =
+            static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(below(row + 96)))));
         high = sixteen(row + 64) | sixteen(row + 80) << 16 | lastFour << 32;
 #else
         for (int j = 0; j < kClients; ++j) {

@@ -103,8 +103,8 @@ std::wstring Widen(const std::string& text) {
 
 OutputFile::OutputFile(const std::string& fileName) : m_handle(nullptr), m_open(false), m_owned(true) {
     const std::wstring wide = Widen(fileName);
-    HANDLE handle =
-        CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         throw EInOutError(static_cast<int>(GetLastError()));
     }

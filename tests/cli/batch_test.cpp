@@ -41,7 +41,8 @@ TEST(RunBatch, RendersEachFormat) {
         } else {
             AppendLpText(332, MakeInstance(332), expected);
         }
-        RunBatch(codes, format, 2, [&](std::uint64_t, std::int32_t, std::string_view text) { EXPECT_EQ(text, expected); });
+        RunBatch(codes, format, 2,
+                 [&](std::uint64_t, std::int32_t, std::string_view text) { EXPECT_EQ(text, expected); });
     }
 }
 

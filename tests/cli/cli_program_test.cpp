@@ -2,9 +2,9 @@
 // solver formats read back against the matrix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,7 +60,8 @@ TEST_F(CliProgram, NamesOneFilePerCodeInTheFolder) {
     const auto result = Run({"-d", folder, "-n", "ufl-{code}.dat", "--", "-1..1", "$10"});
     ASSERT_EQ(result.status, 0) << result.err;
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"ufl--1.dat", "ufl-0.dat", "ufl-1.dat", "ufl-16.dat"}));
     EXPECT_EQ(ReadFile(folder + "/ufl--1.dat"), RenderInstanceText(MakeInstance(-1)));
@@ -81,12 +82,12 @@ TEST_F(CliProgram, RefusesABadCodeWithTheWindowsMessageAndWritesNothing) {
 
 TEST_F(CliProgram, RefusesBadUsageWithStatusTwo) {
     const std::vector<std::vector<std::string>> cases = {
-        {},                                  // no code
-        {"9..3"},                            // backwards
-        {"-f", "mps", "1"},                  // unknown format
-        {"-j", "0", "1"},                    // no jobs
-        {"-o", "a", "-d", "b", "1"},         // two kinds of output
-        {"-n", "x{code}", "1"},              // a name without a folder
+        {},                                                 // no code
+        {"9..3"},                                           // backwards
+        {"-f", "mps", "1"},                                 // unknown format
+        {"-j", "0", "1"},                                   // no jobs
+        {"-o", "a", "-d", "b", "1"},                        // two kinds of output
+        {"-n", "x{code}", "1"},                             // a name without a folder
         {"-d", m_dir.File("d"), "-n", "same.txt", "1..2"},  // every code into one name
     };
     for (const auto& arguments : cases) {
@@ -168,7 +169,8 @@ TEST_F(CliProgram, WritesAnLpModelThatGlpkReadsAndSolves) {
     const std::string model = m_dir.File("332.lp");
     ASSERT_EQ(Run({"-f", "lp", "-o", model, "332"}).status, 0);
     const std::string report = m_dir.File("332.sol");
-    const auto solved = test::RunProcess({UFLGEN_GLPSOL, "--lp", model, "--nomip", "-o", report}, m_dir.Path().string());
+    const auto solved =
+        test::RunProcess({UFLGEN_GLPSOL, "--lp", model, "--nomip", "-o", report}, m_dir.Path().string());
     ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
     // 100 demand rows and 1000 linking rows; 100 opening and 1000 assignment columns.
     EXPECT_NE(solved.out.find("1100 rows, 1100 columns, 3000 non-zeros"), std::string::npos) << solved.out;

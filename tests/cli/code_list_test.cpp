@@ -36,10 +36,8 @@ TEST(CodeList, CountsTheWholeCodeSpaceWithoutStoringIt) {
 
 TEST(CodeList, RefusesBadEndsWithTheWindowsMessage) {
     const std::pair<const char*, const char*> cases[] = {
-        {"1..x", "'x' is not a valid integer value"},
-        {"..5", "'' is not a valid integer value"},
-        {"5..", "'' is not a valid integer value"},
-        {"1...3", "'.3' is not a valid integer value"},
+        {"1..x", "'x' is not a valid integer value"}, {"..5", "'' is not a valid integer value"},
+        {"5..", "'' is not a valid integer value"},   {"1...3", "'.3' is not a valid integer value"},
         {"3 ", "'3 ' is not a valid integer value"},
     };
     for (const auto& [argument, message] : cases) {

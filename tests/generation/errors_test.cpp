@@ -13,11 +13,18 @@ namespace uflgen {
 namespace {
 
 TEST(IoErrorMessage, GivesTheFixedTextsAndTheNumberedFormOtherwise) {
-    const std::pair<int, const char*> cases[] = {
-        {2, "File not found"},         {3, "Invalid filename"},        {4, "Too many open files"},
-        {5, "File access denied"},     {100, "Read beyond end of file"}, {101, "Disk full"},
-        {106, "Invalid numeric input"}, {32, "I/O error 32"},           {112, "I/O error 112"},
-        {0, "I/O error 0"},            {1117, "I/O error 1117"},       {-1, "I/O error -1"}};
+    const std::pair<int, const char*> cases[] = {{2, "File not found"},
+                                                 {3, "Invalid filename"},
+                                                 {4, "Too many open files"},
+                                                 {5, "File access denied"},
+                                                 {100, "Read beyond end of file"},
+                                                 {101, "Disk full"},
+                                                 {106, "Invalid numeric input"},
+                                                 {32, "I/O error 32"},
+                                                 {112, "I/O error 112"},
+                                                 {0, "I/O error 0"},
+                                                 {1117, "I/O error 1117"},
+                                                 {-1, "I/O error -1"}};
     for (const auto& [code, text] : cases) {
         EXPECT_EQ(IoErrorMessage(code), text) << code;
         const EInOutError error(code);
@@ -29,11 +36,11 @@ TEST(IoErrorMessage, GivesTheFixedTextsAndTheNumberedFormOtherwise) {
 #ifndef _WIN32
 TEST(WindowsErrorFromErrno, MapsEachErrnoOntoTheCodeOfTheSameMeaning) {
     const std::pair<int, int> cases[] = {
-        {ENOENT, 3},   {ENOTDIR, 3},  {ENAMETOOLONG, 3}, {EACCES, 5},   {EPERM, 5},     {EROFS, 5},
-        {EISDIR, 5},   {EMFILE, 4},   {ENFILE, 4},       {ENOSPC, 112}, {EDQUOT, 112},  {EFBIG, 112},
-        {EBUSY, 32},   {ETXTBSY, 32}, {EIO, 1117},       {EEXIST, 80},  {EINVAL, 87},   {ELOOP, 1921},
-        {EBADF, 6},    {ENOMEM, 8},   {EPIPE, 109},      {EXDEV, 17},   {EINTR, 995},   {ENXIO, 55},
-        {EAGAIN, 33},  {ENOSYS, 120}, {ETIMEDOUT, 1460}, {EFAULT, 487}, {ESPIPE, 132}, {ENODEV, 55}};
+        {ENOENT, 3},  {ENOTDIR, 3},  {ENAMETOOLONG, 3}, {EACCES, 5},   {EPERM, 5},    {EROFS, 5},
+        {EISDIR, 5},  {EMFILE, 4},   {ENFILE, 4},       {ENOSPC, 112}, {EDQUOT, 112}, {EFBIG, 112},
+        {EBUSY, 32},  {ETXTBSY, 32}, {EIO, 1117},       {EEXIST, 80},  {EINVAL, 87},  {ELOOP, 1921},
+        {EBADF, 6},   {ENOMEM, 8},   {EPIPE, 109},      {EXDEV, 17},   {EINTR, 995},  {ENXIO, 55},
+        {EAGAIN, 33}, {ENOSYS, 120}, {ETIMEDOUT, 1460}, {EFAULT, 487}, {ESPIPE, 132}, {ENODEV, 55}};
     for (const auto& [errnoValue, code] : cases) {
         EXPECT_EQ(WindowsErrorFromErrno(errnoValue), code) << "errno " << errnoValue;
     }

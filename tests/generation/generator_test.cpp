@@ -15,8 +15,8 @@ namespace uflgen {
 namespace {
 
 std::vector<std::int32_t> SpreadOfCodes() {
-    std::vector<std::int32_t> codes = {0,  1,    -1,  332, -332, 2147483647, -2147483647 - 1, 1000000007,
-                                       42, 1234, -99, 7,   65536};
+    std::vector<std::int32_t> codes = {0,          1,  -1,   332, -332, 2147483647, -2147483647 - 1,
+                                       1000000007, 42, 1234, -99, 7,    65536};
     std::mt19937 random(20261222);
     std::uniform_int_distribution<std::int32_t> any(std::numeric_limits<std::int32_t>::min(),
                                                     std::numeric_limits<std::int32_t>::max());

@@ -81,8 +81,8 @@ TEST_F(InstanceFile, ReportsAMissingFolderAsInvalidFilename) {
 }
 
 TEST_F(InstanceFile, ReportsAFolderAsTargetAsAccessDenied) {
-    EXPECT_TRUE(ThrowsInOutError([&] { WriteInstanceFile(m_dir.Path().string(), MakeInstance(1)); }, 5,
-                                 "File access denied"));
+    EXPECT_TRUE(
+        ThrowsInOutError([&] { WriteInstanceFile(m_dir.Path().string(), MakeInstance(1)); }, 5, "File access denied"));
 }
 
 #ifdef _WIN32
@@ -99,8 +99,8 @@ TEST_F(InstanceFile, ReportsAFileHeldWithoutWriteSharingAsError32) {
 }
 
 TEST_F(InstanceFile, ReportsANameTheSystemRejectsAsError123) {
-    EXPECT_TRUE(ThrowsInOutError([&] { WriteInstanceFile(m_dir.File("a<b.txt"), MakeInstance(1)); }, 123,
-                                 "I/O error 123"));
+    EXPECT_TRUE(
+        ThrowsInOutError([&] { WriteInstanceFile(m_dir.File("a<b.txt"), MakeInstance(1)); }, 123, "I/O error 123"));
 }
 
 TEST_F(InstanceFile, LetsOthersReadTheFileWhileItIsOpen) {
@@ -145,7 +145,8 @@ TEST_F(InstanceFile, StopsAtAFileSizeLimitAndLeavesTheFileCutShort) {
     const Case cases[] = {{1024, 112, 1024}, {8192, 112, 8192}, {1000, 101, 1000}, {100, 101, 100}};
     for (const Case& c : cases) {
         const std::string path = m_dir.File("limited-" + std::to_string(c.limit));
-        const int status = test::RunWithFileSizeLimit(c.limit, [&] { return WriteExpectingFailure(path, c.expectedCode); });
+        const int status =
+            test::RunWithFileSizeLimit(c.limit, [&] { return WriteExpectingFailure(path, c.expectedCode); });
         EXPECT_EQ(status, 0) << "limit " << c.limit;
         ASSERT_TRUE(std::filesystem::exists(path)) << "the cut-short file must stay";
         const std::string bytes = ReadFile(path);

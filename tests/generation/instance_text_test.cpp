@@ -97,13 +97,18 @@ TEST(InstanceText, WritesNumbersLongerThanTheirFieldInFull) {
     g(3, 2) = -2147483647 - 1;
     g(4, 2) = 9;
     g(5, 2) = 10;
-    g(6, 3) = 7;  // a column without long numbers next to ones with them
+    g(6, 3) = 7;      // a column without long numbers next to ones with them
     g(7, 4) = 50001;  // above InfiniteCost: no link
     const auto lines = SplitCrLf(RenderInstanceText(g));
-    const std::vector<std::string> expected = {
-        std::string(kInstanceHeader), "    1    1  -1", "    2    112345", "  100    149999",
-        "    3    2-2147483648",        "    4    2   9", "    5    2  10",  "    6    3   7",
-        ""};
+    const std::vector<std::string> expected = {std::string(kInstanceHeader),
+                                               "    1    1  -1",
+                                               "    2    112345",
+                                               "  100    149999",
+                                               "    3    2-2147483648",
+                                               "    4    2   9",
+                                               "    5    2  10",
+                                               "    6    3   7",
+                                               ""};
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(RenderInstanceText(g), SlowText(g));
 }

@@ -10,7 +10,8 @@
 namespace uflgen::test {
 
 struct ReferenceInstance {
-    std::vector<std::vector<std::int32_t>> g = std::vector<std::vector<std::int32_t>>(101, std::vector<std::int32_t>(101, 0));
+    std::vector<std::vector<std::int32_t>> g =
+        std::vector<std::vector<std::int32_t>>(101, std::vector<std::int32_t>(101, 0));
     std::vector<std::uint32_t> states;  // every state in draw order
 };
 

@@ -65,8 +65,8 @@ void WriteFile(const std::string& path, const std::string& contents) {
         body();
     } catch (const EConvertError& e) {
         if (e.Message() != expectedMessage) {
-            return ::testing::AssertionFailure() << "message \"" << e.Message() << "\", expected \"" << expectedMessage
-                                                 << "\"";
+            return ::testing::AssertionFailure()
+                   << "message \"" << e.Message() << "\", expected \"" << expectedMessage << "\"";
         }
         return ::testing::AssertionSuccess();
     } catch (const std::exception& e) {

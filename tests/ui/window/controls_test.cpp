@@ -34,13 +34,17 @@ const QColor kPanel(0x0A, 0x24, 0x6A);
 
 const Expected kControls[] = {
     {"Panel1", Kind::Panel, 2, 2, 640, 471, "", "MS Sans Serif", 13, false, QColor(0, 0, 0), kPanel, true},
-    {"Label1", Kind::Label, 104, 16, 0, 0, "Uncapacitated Facility Location Problem", "Arial", 23, true, QColor(255, 0, 0), kPanel, true},
+    {"Label1", Kind::Label, 104, 16, 0, 0, "Uncapacitated Facility Location Problem", "Arial", 23, true,
+     QColor(255, 0, 0), kPanel, true},
     {"Label2", Kind::Label, 72, 72, 0, 0, "Dimension", "Courier New", 20, true, QColor(255, 255, 255), kPanel, true},
     {"Label3", Kind::Label, 368, 72, 0, 0, "Data", "Courier", 20, true, QColor(255, 255, 255), kPanel, true},
-    {"Label4", Kind::Label, 48, 128, 0, 0, "Facilities", "MS Sans Serif", 13, false, QColor(192, 192, 192), kPanel, true},
+    {"Label4", Kind::Label, 48, 128, 0, 0, "Facilities", "MS Sans Serif", 13, false, QColor(192, 192, 192), kPanel,
+     true},
     {"Label5", Kind::Label, 48, 168, 0, 0, "Clients", "MS Sans Serif", 13, false, QColor(192, 192, 192), kPanel, true},
-    {"Label6", Kind::Label, 248, 128, 0, 0, "Transportation cost", "MS Sans Serif", 13, false, QColor(192, 192, 192), kPanel, true},
-    {"Label7", Kind::Label, 296, 172, 0, 0, "Density (%)", "MS Sans Serif", 13, false, QColor(192, 192, 192), kPanel, true},
+    {"Label6", Kind::Label, 248, 128, 0, 0, "Transportation cost", "MS Sans Serif", 13, false, QColor(192, 192, 192),
+     kPanel, true},
+    {"Label7", Kind::Label, 296, 172, 0, 0, "Density (%)", "MS Sans Serif", 13, false, QColor(192, 192, 192), kPanel,
+     true},
     {"Label8", Kind::Label, 416, 104, 0, 0, "from", "MS Sans Serif", 13, false, QColor(255, 255, 255), kPanel, true},
     {"Label9", Kind::Label, 504, 104, 0, 0, "to", "MS Sans Serif", 13, false, QColor(255, 255, 255), kPanel, true},
     {"Label10", Kind::Label, 54, 228, 0, 0, "Code", "MS Sans Serif", 17, false, QColor(255, 255, 255), kPanel, true},
@@ -51,7 +55,8 @@ const Expected kControls[] = {
     {"Edit4", Kind::Field, 488, 126, 73, 0, "4", nullptr, 13, false, kNone, kNone, false},
     {"Edit5", Kind::Field, 400, 166, 73, 0, "10", nullptr, 13, false, kNone, kNone, false},
     {"Edit6", Kind::Field, 120, 228, 57, 0, "332", nullptr, 13, false, kNone, kNone, true},
-    {"SpeedButton1", Kind::Button, 232, 224, 217, 33, "Create and Save", "Arial", 17, true, QColor(128, 0, 0), kNone, true},
+    {"SpeedButton1", Kind::Button, 232, 224, 217, 33, "Create and Save", "Arial", 17, true, QColor(128, 0, 0), kNone,
+     true},
     {"SpeedButton2", Kind::Button, 504, 224, 89, 33, "Exit", "Arial", 17, true, QColor(128, 0, 0), kNone, true},
     {"Memo1", Kind::Memo, 60, 278, 520, 177, nullptr, nullptr, 13, false, QColor(0, 0, 0), QColor(192, 192, 192), true},
 };
@@ -163,7 +168,8 @@ TEST_F(Controls, UseNearestFacesWhereTheDesignedOnesAreMissing) {
         {m_form->Label1, false}, {m_form->Label2, true}, {m_form->Label3, true}, {m_form->Label4, false}};
     for (const auto& [widget, monospace] : cases) {
         const QFontInfo info(widget->font());
-        EXPECT_EQ(info.fixedPitch(), monospace) << widget->objectName().toStdString() << ": " << info.family().toStdString();
+        EXPECT_EQ(info.fixedPitch(), monospace)
+            << widget->objectName().toStdString() << ": " << info.family().toStdString();
         EXPECT_EQ(info.pixelSize(), widget->font().pixelSize());
     }
 }

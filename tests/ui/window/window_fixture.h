@@ -7,11 +7,10 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
-
 #include <deque>
-#include <ostream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "form1.h"
