@@ -18,7 +18,7 @@ test_packages=(
     imagemagick             # screenshots of it
     glpk-utils              # glpsol reads and solves the LP output
     clang libclang-rt-14-dev  # sanitizers and libFuzzer
-    g++-mingw-w64-x86-64 wine64  # the Windows build and its tests
+    g++-mingw-w64-x86-64 wine wine64  # the Windows build and its tests
     desktop-file-utils appstream  # packaging checks
 )
 

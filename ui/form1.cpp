@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -113,6 +114,15 @@ QString DescriptionText() {
     return lines.join(QLatin1Char('\n'));
 }
 
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString file = QStringLiteral(":/icons/%1/org.uflgen.Uflgen.png").arg(size);
+        if (QFile::exists(file)) icon.addFile(file, QSize(size, size));
+    }
+    return icon.isNull() ? QIcon::fromTheme(QStringLiteral("org.uflgen.Uflgen")) : icon;
+}
+
 QFont DesignFont(const QString& face, int pixelHeight, bool bold, bool italic) {
     // The faces the layout was drawn with, then their nearest kin; Debian's fonts-liberation has
     // faces with the metrics of Arial and Courier New.
@@ -170,6 +180,7 @@ void TCodeEdit::focusInEvent(QFocusEvent* event) {
 TForm1::TForm1(std::optional<ScreenMetrics> metrics) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Form1Caption());
+    setWindowIcon(ProgramIcon());
     setAutoFillBackground(true);
     SetColor(this, QPalette::Window, kNavy);
 

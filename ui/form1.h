@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFrame>
+#include <QIcon>
 #include <QLineEdit>
 #include <QWidget>
 #include <optional>
@@ -105,6 +106,8 @@ private:
 [[nodiscard]] QString Form1Caption();
 /// The ten lines of the description text, joined by line ends.
 [[nodiscard]] QString DescriptionText();
+/// The program's icon in every size built in; the icon theme's one when none is.
+[[nodiscard]] QIcon ProgramIcon();
 /// A font of the given face, or the nearest face of the same kind, with pixel height and style.
 [[nodiscard]] QFont DesignFont(const QString& face, int pixelHeight, bool bold, bool italic);
 

@@ -16,7 +16,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-find_program(UFLGEN_WINE NAMES wine64 wine)
+find_program(UFLGEN_WINE NAMES wine wine64 PATHS /usr/lib/wine)
 if(UFLGEN_WINE)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${UFLGEN_WINE})
 endif()

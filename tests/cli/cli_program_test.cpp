@@ -135,6 +135,22 @@ TEST_F(CliProgram, AnswersHelpAndVersion) {
     EXPECT_EQ(number.back(), '\n');
 }
 
+TEST_F(CliProgram, DrawsAProgressBarOnATerminalUnlessQuiet) {
+    if (!std::filesystem::exists("/usr/bin/script")) GTEST_SKIP() << "no script(1) to give the tool a terminal";
+    auto onTerminal = [this](const std::string& options) {
+        const std::string command = std::string(UFLGEN_CLI_PATH) + " -j 1 -o /dev/null " + options + " 0..199999";
+        return test::RunProcess({"/usr/bin/script", "-qfec", command, "/dev/null"}, m_dir.Path().string());
+    };
+    const auto shown = onTerminal("");
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_NE(shown.out.find("] 100%  200000/200000"), std::string::npos) << shown.out.substr(0, 300);
+    EXPECT_NE(shown.out.find("[#"), std::string::npos);
+    const auto quiet = onTerminal("-q");
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.out.find('['), std::string::npos) << quiet.out.substr(0, 300);
+    EXPECT_EQ(Run({"-j", "1", "-o", "/dev/null", "0..199999"}).err, "") << "no bar when standard error is no terminal";
+}
+
 std::vector<long long> Numbers(const std::string& text) {
     std::istringstream in(text);
     std::vector<long long> numbers;

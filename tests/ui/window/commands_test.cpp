@@ -7,6 +7,12 @@
 #include <QTimer>
 #include <filesystem>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
 #include "application.h"
 #include "parse_code.h"
 #include "save_dialog.h"
@@ -159,6 +165,75 @@ TEST_F(Commands, EndsTheMessageLoopWithZeroOnTheCloseBox) {
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_TRUE(m_boxes.empty());
 }
+
+#ifndef _WIN32
+TEST_F(Commands, ShowsAFullDiskKeepsTheNewMatrixAndSavesAgainAfterwards) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    GenerateInstance(1);
+    m_form->Edit6->setText(QStringLiteral("-332"));
+    AnswerDialog(QStringLiteral("/dev/full"));
+    Click(m_form->SpeedButton1);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].text, QStringLiteral("I/O error 112."));
+    EXPECT_EQ(ProgramMatrix(), MakeInstance(-332)) << "the new matrix stays in memory";
+    EXPECT_TRUE(m_form->isVisible());
+
+    const std::string good = m_dir.File("after-full.txt");
+    AnswerDialog(QString::fromStdString(good));
+    Click(m_form->SpeedButton1);
+    EXPECT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(ReadFile(good), RenderInstanceText(MakeInstance(-332)));
+}
+
+// Lowers this process's file size limit for one scope; writes past it fail with EFBIG.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_saved;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST_F(Commands, ShowsAWriteCutShortMidwayAndGoesOn) {
+    struct Case {
+        rlim_t limit;
+        const char* message;
+    };
+    const Case cases[] = {{4096, "I/O error 112."}, {5000, "Disk full."}};
+    for (const Case& c : cases) {
+        const std::string path = m_dir.File("limited-" + std::to_string(c.limit) + ".txt");
+        AnswerDialog(QString::fromStdString(path));
+        m_boxes.clear();
+        {
+            const FileSizeLimit limit(c.limit);
+            Click(m_form->SpeedButton1);
+        }
+        ASSERT_EQ(m_boxes.size(), 1u) << c.limit;
+        EXPECT_EQ(m_boxes[0].text, QString::fromLatin1(c.message));
+        EXPECT_EQ(std::filesystem::file_size(path), c.limit) << "the file is left cut short, not deleted";
+        EXPECT_EQ(ProgramMatrix(), MakeInstance(332));
+    }
+    const std::string good = m_dir.File("after-limit.txt");
+    AnswerDialog(QString::fromStdString(good));
+    m_boxes.clear();
+    Click(m_form->SpeedButton1);
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(ReadFile(good).size(), 16064u);
+}
+#endif
 
 // An object of ours whose event handler fails: the application's event dispatch catches it.
 class FailingReceiver : public QObject {

@@ -160,6 +160,10 @@ TEST_F(Controls, GiveTheWindowItsCaptionPlaceAndLooks) {
     EXPECT_FALSE(flags.testFlag(Qt::FramelessWindowHint));
     EXPECT_FALSE(flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
     EXPECT_EQ(m_form->minimumSize(), QSize(0, 0));
+    const QIcon icon = m_form->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(256, 256)));
 }
 
 TEST_F(Controls, UseNearestFacesWhereTheDesignedOnesAreMissing) {

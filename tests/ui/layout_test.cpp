@@ -1,0 +1,97 @@
+// The start-up adjustments of the window's layout, by table, with values worked out by hand.
+#include "layout.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace uflgen {
+namespace {
+
+TEST(MulDiv, RoundsToNearestWithHalvesAwayFromZero) {
+    struct Case {
+        int a, b, c, expected;
+    };
+    const Case cases[] = {
+        {3, 1, 2, 2},
+        {-3, 1, 2, -2},
+        {5, 1, 2, 3},
+        {-5, 1, 2, -3},
+        {7, -1, 2, -4},
+        {1, 1, 3, 0},
+        {2, 1, 3, 1},
+        {-2, 1, 3, -1},
+        {13, 96, 120, 10},
+        {13, 144, 120, 16},
+        {0, 5, 7, 0},
+        {642, 15, 16, 602},
+        {2147483647, 2, 2, 2147483647},
+        {120, 15, 16, 113},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;
+}
+
+TEST(WindowFontHeightForScreen, ScalesByTheResolutionAgainst120) {
+    const std::pair<int, int> cases[] = {{120, 13}, {96, 10}, {144, 16}, {192, 21}, {72, 8}, {108, 12}};
+    for (const auto& [ppi, height] : cases) EXPECT_EQ(WindowFontHeightForScreen(13, ppi), height) << ppi;
+}
+
+std::map<std::string, ControlGeometry> ByName(const std::vector<ControlGeometry>& layout) {
+    std::map<std::string, ControlGeometry> byName;
+    for (const ControlGeometry& c : layout) byName[c.name] = c;
+    return byName;
+}
+
+TEST(ScaleLayout, ChangesNothingAtTheDesignedTextHeight) {
+    for (const int ppi : {120, 96, 144}) EXPECT_EQ(ScaleLayout(DesignedLayout(), 16, ppi), DesignedLayout()) << ppi;
+}
+
+TEST(ScaleLayout, KeepsEveryControlOfTheWindowWithThePanelLast) {
+    const auto& layout = DesignedLayout();
+    ASSERT_EQ(layout.size(), 21u);
+    EXPECT_EQ(layout.back().name, "Panel1");
+    const auto byName = ByName(layout);
+    EXPECT_EQ(byName.size(), 21u);
+    EXPECT_EQ(byName.at("Memo1"), (ControlGeometry{"Memo1", 60, 278, 520, 177, 0}));
+    EXPECT_EQ(byName.at("SpeedButton1"), (ControlGeometry{"SpeedButton1", 232, 224, 217, 33, 17}));
+}
+
+TEST(ScaleLayout, ScalesEdgesAndFontPointSizesByTheMeasuredHeight) {
+    struct Case {
+        int ppi;
+        int measured;
+        ControlGeometry expected;
+    };
+    const Case cases[] = {
+        // 96 ppi, "0" 12 px high: 12/16. Panel1: right 642 -> 481.5 -> 482, bottom 473 -> 354.75 -> 355;
+        // font 13 px = 9.75 -> 10 pt -> 7.5 -> 8 pt -> 10.67 -> 11 px.
+        {96, 12, {"Panel1", 2, 2, 480, 353, 11}},
+        // left 104 -> 78, right 542 -> 406.5 -> 407; font 23 px = 17.25 -> 17 pt -> 12.75 -> 13 pt -> 17 px.
+        {96, 12, {"Label1", 78, 12, 329, 20, 17}},
+        {96, 12, {"Edit6", 90, 171, 43, 18, 0}},
+        // 144 ppi, "0" 19 px high: Label10's 17 px = 8.5 -> 9 pt -> 10.69 -> 11 pt -> 22 px.
+        {144, 19, {"Label10", 64, 271, 56, 24, 22}},
+        {144, 19, {"Memo1", 71, 330, 618, 210, 0}},
+        // 120 ppi, "0" 15 px high (Liberation Sans at 13 px): Edit6's left 112.5 rounds up to 113.
+        {120, 15, {"Edit6", 113, 214, 53, 22, 0}},
+        {120, 15, {"Panel1", 2, 2, 600, 441, 13}},
+        {120, 15, {"SpeedButton2", 473, 210, 83, 31, 15}},
+    };
+    for (const Case& c : cases) {
+        const auto scaled = ByName(ScaleLayout(DesignedLayout(), c.measured, c.ppi));
+        EXPECT_EQ(scaled.at(c.expected.name), c.expected) << c.ppi << " ppi, measured " << c.measured;
+    }
+}
+
+TEST(ScaleLayout, ScalesRightAndBottomEdgesNotSizes) {
+    // Two controls that touch stay touching: the edges are scaled, the sizes follow from them.
+    const std::vector<ControlGeometry> touching = {{"A", 0, 0, 3, 3, 0}, {"B", 3, 3, 3, 3, 0}};
+    const auto scaled = ScaleLayout(touching, 24, 120);  // 3/2: 3 -> 4.5 -> 5, 6 -> 9
+    EXPECT_EQ(scaled[0], (ControlGeometry{"A", 0, 0, 5, 5, 0}));
+    EXPECT_EQ(scaled[1], (ControlGeometry{"B", 5, 5, 4, 4, 0}));
+    EXPECT_EQ(scaled[0].left + scaled[0].width, scaled[1].left);
+}
+
+}  // namespace
+}  // namespace uflgen
