@@ -32,13 +32,13 @@ void GenerateInstance(std::int32_t code, CostMatrix& g, RandomSource& random) no
         while (remaining > 0) {
             const std::uint32_t candidateState = state * RandomSource::kMultiplier + 1u;
             const std::uint32_t costState = state * RandomSource::kMultiplier2 + RandomSource::kIncrement2;
-            const auto i = static_cast<std::size_t>((std::uint64_t{candidateState} * kFacilities) >> 32);
+            const std::size_t i = RandomSource::Scale(candidateState, kFacilities);
             std::int32_t& entry = data[i * kClients + static_cast<std::size_t>(j)];
             if (entry < InfiniteCost) {
                 state = candidateState;  // already linked, a cost of 0 included: the draw is spent
                 continue;
             }
-            entry = static_cast<std::int32_t>((std::uint64_t{costState} * kCostRange) >> 32);
+            entry = static_cast<std::int32_t>(RandomSource::Scale(costState, kCostRange));
             state = costState;
             --remaining;
         }

@@ -1,6 +1,6 @@
 // Table-driven renderer of the instance text. A data line is 16 bytes (facility 0..4, client 5..9,
-// cost 10..13, CR LF 14..15) and is put together by OR-ing three prepared 16-byte pieces; costs
-// outside 0..9 fall back to general formatting.
+// cost 10..13, CR LF 14..15) and is put together by OR-ing two prepared 16-byte pieces, one for
+// the facility and one for the client and cost; costs outside 0..9 fall back to general formatting.
 #include "uflgen/instance_text.h"
 
 #include <array>
@@ -82,7 +82,7 @@ char* PutField(char* out, std::int32_t value, int width) noexcept {
 }
 
 // The linked entries of every client in ascending facility order, found by one pass over the
-// matrix in storage order: each row's link mask is taken four entries at a time, and the set bits
+// matrix in storage order: each row's link mask is taken sixteen entries at a time, and the set bits
 // are appended to their clients' lists. Only the linked entries cost more than a compare.
 struct Link {
     std::int32_t cost;

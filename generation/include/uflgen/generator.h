@@ -34,8 +34,11 @@ public:
     }
 
     /// Advances the state and returns floor(u * range), computed exactly as (state * range) >> 32.
-    std::uint32_t Draw(std::uint32_t range) noexcept {
-        return static_cast<std::uint32_t>((std::uint64_t{Next()} * range) >> 32);
+    std::uint32_t Draw(std::uint32_t range) noexcept { return Scale(Next(), range); }
+
+    /// The scaled value floor(state / 2^32 * range) of a state, exactly: (state * range) >> 32.
+    static constexpr std::uint32_t Scale(std::uint32_t state, std::uint32_t range) noexcept {
+        return static_cast<std::uint32_t>((std::uint64_t{state} * range) >> 32);
     }
 
     /// Advances the state by count draws at once, as count calls of Next() would.
