@@ -7,6 +7,8 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -19,39 +21,47 @@ namespace {
 
 constexpr std::uint64_t kProgressEvery = 256;
 
-struct Slot {
-    std::atomic<std::uint64_t> sequence{0};
+// One rendered instance. The sparse text goes straight into a buffer large enough for any
+// matrix (only the part used is ever touched); the other formats into a string.
+struct Rendered {
+    std::unique_ptr<char[]> sparse;
     std::string text;
+    std::string_view view;
 };
 
-// Instance rendering with buffers kept across calls.
+struct Slot {
+    std::atomic<std::uint64_t> sequence{0};
+    Rendered rendered;
+};
+
+// Generation and rendering with a matrix and a random source kept across calls.
 class Renderer {
 public:
-    explicit Renderer(Format format) : m_format(format) {
-        if (format == Format::Sparse) m_sparse.reset(new char[kInstanceTextBufferSize]);
-    }
+    explicit Renderer(Format format) : m_format(format) {}
 
-    void Render(std::int32_t code, std::string& text) {
+    void Render(std::int32_t code, Rendered& out) {
         GenerateInstance(code, m_matrix, m_random);
-        text.clear();
         switch (m_format) {
             case Format::Sparse:
-                text.append(m_sparse.get(), RenderInstanceText(m_matrix, m_sparse.get()));
-                break;
+                if (!out.sparse) out.sparse.reset(new char[kInstanceTextBufferSize]);
+                out.view = std::string_view(out.sparse.get(), RenderInstanceText(m_matrix, out.sparse.get()));
+                return;
             case Format::OrLib:
-                AppendOrLibText(m_matrix, text);
+                out.text.clear();
+                AppendOrLibText(m_matrix, out.text);
                 break;
             case Format::Lp:
-                AppendLpText(code, m_matrix, text);
+                out.text.clear();
+                AppendLpText(code, m_matrix, out.text);
                 break;
         }
+        out.view = out.text;
     }
 
 private:
     Format m_format;
     CostMatrix m_matrix;
     RandomSource m_random;
-    std::unique_ptr<char[]> m_sparse;  // large enough for any matrix; only the used part is touched
 };
 
 void WaitFor(std::atomic<std::uint64_t>& word, std::uint64_t wanted, const std::atomic<bool>& stop) {
@@ -71,18 +81,16 @@ void WaitFor(std::atomic<std::uint64_t>& word, std::uint64_t wanted, const std::
 
 }  // namespace
 
-void RenderInstance(Format format, std::int32_t code, std::string& text) { Renderer(format).Render(code, text); }
-
 void RunBatch(const CodeList& codes, Format format, unsigned jobs, const InstanceSink& sink,
               const ProgressCallback& progress) {
     const std::uint64_t total = codes.Count();
     if (jobs <= 1 || total <= 1) {
         Renderer renderer(format);
-        std::string text;
+        Rendered rendered;
         for (std::uint64_t k = 0; k < total; ++k) {
             const std::int32_t code = codes.At(k);
-            renderer.Render(code, text);
-            sink(k, code, text);
+            renderer.Render(code, rendered);
+            sink(k, code, rendered.view);
             if (progress && (k + 1) % kProgressEvery == 0) progress(k + 1);
         }
         if (progress) progress(total);
@@ -100,7 +108,7 @@ void RunBatch(const CodeList& codes, Format format, unsigned jobs, const Instanc
             const std::uint64_t round = k / slotCount;
             WaitFor(slot.sequence, 2 * round, stop);
             if (stop.load(std::memory_order_relaxed)) return;
-            renderer.Render(codes.At(k), slot.text);
+            renderer.Render(codes.At(k), slot.rendered);
             slot.sequence.store(2 * round + 1, std::memory_order_release);
             slot.sequence.notify_all();
         }
@@ -116,7 +124,7 @@ void RunBatch(const CodeList& codes, Format format, unsigned jobs, const Instanc
                 Slot& slot = slots[k % slotCount];
                 const std::uint64_t round = k / slotCount;
                 WaitFor(slot.sequence, 2 * round + 1, stop);
-                sink(k, codes.At(k), slot.text);
+                sink(k, codes.At(k), slot.rendered.view);
                 slot.sequence.store(2 * round + 2, std::memory_order_release);
                 slot.sequence.notify_all();
                 if (progress && (k + 1) % kProgressEvery == 0) progress(k + 1);

@@ -14,9 +14,6 @@ namespace uflgen::cli {
 
 enum class Format { Sparse, OrLib, Lp };
 
-/// Renders the instance of code in the format into text (replacing its contents).
-void RenderInstance(Format format, std::int32_t code, std::string& text);
-
 /// Receives each instance in order: its position, its code and its bytes. May throw; the run then
 /// stops and the exception reaches the caller after the workers have ended.
 using InstanceSink = std::function<void(std::uint64_t index, std::int32_t code, std::string_view text)>;
