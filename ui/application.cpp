@@ -1,12 +1,12 @@
-// The central failure handler and the start-up show state.
+// The application object: its title and the central failure handler.
 #include "application.h"
 
-#include <QFile>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
 #include "parse_code.h"
+#include "platform.h"
 #include "uflgen/errors.h"
 
 namespace uflgen {
@@ -21,14 +21,7 @@ TApplication::MessageBoxHook& BoxHook() {
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv),
-      m_title(QString::fromStdString(ApplicationTitleFromPath(
-#ifdef _WIN32
-          applicationFilePath().toStdString()
-#else
-          QFile::encodeName(applicationFilePath()).toStdString()
-#endif
-              ))) {
-}
+      m_title(QString::fromStdString(ApplicationTitleFromPath(NativePath(applicationFilePath())))) {}
 
 TApplication* TApplication::Instance() { return static_cast<TApplication*>(QCoreApplication::instance()); }
 
@@ -37,23 +30,28 @@ void TApplication::SetMessageBoxHook(MessageBoxHook hook) { BoxHook() = std::mov
 void TApplication::RunCommand(const std::function<void()>& command) {
     try {
         command();
-    } catch (const std::exception& failure) {
-        Instance()->HandleException(failure);
     } catch (...) {
-        Instance()->ShowMessage(QStringLiteral("Unknown failure."));
+        Instance()->HandleCurrentException();
     }
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
-    // The one place where failures are caught: a command ends at once and the program goes on.
     try {
         return QApplication::notify(receiver, event);
+    } catch (...) {
+        HandleCurrentException();
+    }
+    return true;
+}
+
+void TApplication::HandleCurrentException() {
+    try {
+        throw;
     } catch (const std::exception& failure) {
         HandleException(failure);
     } catch (...) {
         ShowMessage(QStringLiteral("Unknown failure."));
     }
-    return true;
 }
 
 void TApplication::HandleException(const std::exception& failure) {

@@ -37,6 +37,8 @@ public:
     [[nodiscard]] static TApplication* Instance();
 
 private:
+    /// The central handler for the exception being handled, whatever its type.
+    void HandleCurrentException();
     void ShowMessage(const QString& text);
 
     QString m_title;

@@ -346,12 +346,6 @@ void TForm1::SpeedButton1Click() {
 
 void TForm1::SpeedButton2Click() { close(); }
 
-void TForm1::SaveData() {
-#ifdef _WIN32
-    WriteInstanceFile(SaveDialog1->FileName().toStdString());
-#else
-    WriteInstanceFile(QFile::encodeName(SaveDialog1->FileName()).toStdString());
-#endif
-}
+void TForm1::SaveData() { WriteInstanceFile(NativePath(SaveDialog1->FileName())); }
 
 }  // namespace uflgen

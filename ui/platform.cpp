@@ -1,6 +1,7 @@
 // The Windows branches of the window, and their stand-ins elsewhere.
 #include "platform.h"
 
+#include <QFile>
 #include <QWidget>
 
 #ifdef _WIN32
@@ -41,6 +42,14 @@ QColor ActiveCaptionColor() {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 #else
     return QColor(0x0A, 0x24, 0x6A);
+#endif
+}
+
+std::string NativePath(const QString& path) {
+#ifdef _WIN32
+    return path.toStdString();
+#else
+    return QFile::encodeName(path).toStdString();
 #endif
 }
 
