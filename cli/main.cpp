@@ -44,8 +44,9 @@ private:
     }
 };
 
+constexpr std::string_view kPlaceholder = "{code}";  // in a --name pattern: the decimal code
+
 std::string FileNameFor(const std::string& pattern, std::int32_t code) {
-    static constexpr std::string_view kPlaceholder = "{code}";
     std::string name;
     const std::string decimal = std::to_string(code);
     for (std::size_t pos = 0;;) {
@@ -71,7 +72,7 @@ struct Options {
 int Run(const Options& options) {
     CodeList codes;
     for (const std::string& argument : options.codes) codes.Add(argument);  // all refused before any output
-    if (!options.dir.empty() && codes.Count() > 1 && options.name.find("{code}") == std::string::npos) {
+    if (!options.dir.empty() && codes.Count() > 1 && options.name.find(kPlaceholder) == std::string::npos) {
         throw CLI::ValidationError("--name", "the pattern must contain {code} when more than one code is given");
     }
 
