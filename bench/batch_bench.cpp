@@ -6,7 +6,7 @@
 namespace {
 
 void BM_BatchSparse(benchmark::State& state) {
-    uflgen::cli::CodeList codes;
+    uflgen::CodeList codes;
     codes.Add("0..9999");
     const auto jobs = static_cast<unsigned>(state.range(0));
     for (auto _ : state) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "code_list.h"
+#include "uflgen/code_text.h"
 
 namespace uflgen::cli {
 

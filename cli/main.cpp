@@ -13,9 +13,8 @@
 #include <thread>
 
 #include "batch.h"
-#include "code_list.h"
-#include "parse_code.h"
 #include "progress.h"
+#include "uflgen/code_text.h"
 #include "uflgen/errors.h"
 #include "uflgen/output_file.h"
 
@@ -92,7 +91,7 @@ int Run(const Options& options) {
             codes, options.format, options.jobs,
             [&](std::uint64_t, std::int32_t code, std::string_view text) {
                 try {
-                    file->WriteAll(text.data(), text.size());
+                    file->Write(text.data(), text.size());
                 } catch (const EInOutError& e) {
                     throw WriteFailure(target, code, e);
                 }
@@ -114,7 +113,7 @@ int Run(const Options& options) {
                 const std::string path = folder + FileNameFor(options.name, code);
                 try {
                     OutputFile file(path);
-                    file.WriteAll(text.data(), text.size());
+                    file.Write(text.data(), text.size());
                     file.Close();
                 } catch (const EInOutError& e) {
                     throw WriteFailure(path, code, e);

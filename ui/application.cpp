@@ -5,8 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "parse_code.h"
 #include "platform.h"
+#include "uflgen/code_text.h"
 #include "uflgen/errors.h"
 
 namespace uflgen {
@@ -18,6 +18,24 @@ TApplication::MessageBoxHook& BoxHook() {
 }
 
 }  // namespace
+
+std::string ApplicationTitleFromPath(std::string_view path) {
+    const std::size_t separator = path.find_last_of(
+#ifdef _WIN32
+        "\\/:"
+#else
+        "/"
+#endif
+    );
+    std::string_view name = (separator == std::string_view::npos) ? path : path.substr(separator + 1);
+    name = name.substr(0, name.find('.'));
+    std::string title(name);
+    for (std::size_t k = 1; k < title.size(); ++k) {
+        const char c = title[k];
+        if (c >= 'A' && c <= 'Z') title[k] = static_cast<char>(c - 'A' + 'a');
+    }
+    return title;
+}
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv),

@@ -6,11 +6,17 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <string>
+#include <string_view>
 
 class QMessageBox;
 class QWidget;
 
 namespace uflgen {
+
+/// The application title from the executable's path: everything up to the last folder separator
+/// goes, the rest is cut at its first ".", and every character after the first is lower-cased.
+[[nodiscard]] std::string ApplicationTitleFromPath(std::string_view path);
 
 class TApplication : public QApplication {
 public:

@@ -20,10 +20,11 @@
 #include <map>
 
 #include "application.h"
-#include "parse_code.h"
 #include "save_dialog.h"
+#include "uflgen/code_text.h"
 #include "uflgen/generator.h"
 #include "uflgen/instance_file.h"
+#include "uflgen/program_matrix.h"
 
 namespace uflgen {
 namespace {

@@ -1,6 +1,8 @@
 // Messages of the I/O failure codes.
 #include "uflgen/errors.h"
 
+#include <utility>
+
 namespace uflgen {
 
 std::string IoErrorMessage(int errorCode) {
@@ -24,6 +26,7 @@ std::string IoErrorMessage(int errorCode) {
     }
 }
 
-EInOutError::EInOutError(int errorCode) : Exception(IoErrorMessage(errorCode)), m_errorCode(errorCode) {}
+EInOutError::EInOutError(int errorCode, std::string systemMessage)
+    : Exception(IoErrorMessage(errorCode)), m_errorCode(errorCode), m_systemMessage(std::move(systemMessage)) {}
 
 }  // namespace uflgen

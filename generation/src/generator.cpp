@@ -16,34 +16,32 @@ void RandomSource::Discard(std::uint64_t count) noexcept {
 }
 
 void GenerateInstance(std::int32_t code, CostMatrix& g, RandomSource& random) noexcept {
-    random.Seed(code);
-    random.Discard(kWarmUpDraws);
+    // A local copy keeps the state in a register; the caller's source gets it back at the end.
+    RandomSource source;
+    source.Seed(code);
+    source.Discard(kWarmUpDraws);
     // Filling every entry up front equals filling each column just before its draws: a client's
     // draws only ever touch its own column.
     g.Fill(InfiniteCost);
     std::int32_t* data = g.Data();
 
-    // Both possible next states are computed from the current one: the candidate's draw, and the
-    // draw after it that becomes the cost when the candidate is accepted. That keeps one
-    // multiplication per link on the dependency chain instead of two.
-    std::uint32_t state = random.State();
+    // The candidate's draw and the one after it, which becomes the cost when the candidate is
+    // accepted, are both looked at from the current state.
     for (int j = 0; j < kClients; ++j) {
         int remaining = kLinksPerClient;
         while (remaining > 0) {
-            const std::uint32_t candidateState = state * RandomSource::kMultiplier + 1u;
-            const std::uint32_t costState = state * RandomSource::kMultiplier2 + RandomSource::kIncrement2;
-            const std::size_t i = RandomSource::Scale(candidateState, kFacilities);
+            const std::size_t i = source.PeekFirst(kFacilities);
             std::int32_t& entry = data[i * kClients + static_cast<std::size_t>(j)];
             if (entry < InfiniteCost) {
-                state = candidateState;  // already linked, a cost of 0 included: the draw is spent
+                source.SkipOne();  // already linked, a cost of 0 included: the draw is spent
                 continue;
             }
-            entry = static_cast<std::int32_t>(RandomSource::Scale(costState, kCostRange));
-            state = costState;
+            entry = static_cast<std::int32_t>(source.PeekSecond(kCostRange));
+            source.SkipTwo();
             --remaining;
         }
     }
-    random.SetState(state);
+    random = source;
 }
 
 void GenerateInstance(std::int32_t code, CostMatrix& g) noexcept {
@@ -56,17 +54,5 @@ CostMatrix MakeInstance(std::int32_t code) noexcept {
     GenerateInstance(code, g);
     return g;
 }
-
-CostMatrix& ProgramMatrix() noexcept {
-    static CostMatrix matrix;
-    return matrix;
-}
-
-RandomSource& ProgramRandomSource() noexcept {
-    static RandomSource random;
-    return random;
-}
-
-void GenerateInstance(std::int32_t code) noexcept { GenerateInstance(code, ProgramMatrix(), ProgramRandomSource()); }
 
 }  // namespace uflgen

@@ -1,75 +1,60 @@
-// WriteInstanceFile: the rendered instance text, fed line by line through a small write buffer.
+// WriteInstanceFile: the instance text, line by line from its definition, through a small write
+// buffer into the file.
 #include "uflgen/instance_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
-#include <string_view>
 
-#include "uflgen/errors.h"
-#include "uflgen/instance_text.h"
+#include "instance_lines.h"
 #include "uflgen/output_file.h"
 
 namespace uflgen {
 namespace {
 
-// A buffer that reaches the file when it fills and at closing. A failed write drops its bytes,
-// silences the rest of the line and is reported at the next check, like a run time's text file.
+// A buffer that reaches the file when it fills and at closing, like a run time's text file. A failed
+// write throws at once, within the line being written: its bytes and the rest of the line are
+// dropped, and what reached the file before stays.
 class BufferedWriter {
 public:
     explicit BufferedWriter(OutputFile& file) : m_file(file) {}
 
-    void Put(std::string_view bytes) noexcept {
-        while (!bytes.empty() && m_error == 0) {
-            const std::size_t room = kWriteBufferSize - m_used;
-            const std::size_t take = std::min(room, bytes.size());
-            std::memcpy(m_buffer.data() + m_used, bytes.data(), take);
+    void Put(const char* bytes, std::size_t size) {
+        while (size > 0) {
+            const std::size_t take = std::min(kWriteBufferSize - m_used, size);
+            std::memcpy(m_buffer.data() + m_used, bytes, take);
             m_used += take;
-            bytes.remove_prefix(take);
+            bytes += take;
+            size -= take;
             if (m_used == kWriteBufferSize) Flush();
         }
     }
 
-    void Check() const {
-        if (m_error != 0) throw EInOutError(m_error);
-    }
-
     void Close() {
         if (m_used > 0) Flush();
-        Check();
-        if (const int code = m_file.TryClose(); code != 0) throw EInOutError(code);
+        m_file.Close();
     }
 
 private:
-    void Flush() noexcept {
-        m_error = m_file.TryWrite(m_buffer.data(), m_used);
-        m_used = 0;
+    void Flush() {
+        const std::size_t used = m_used;
+        m_used = 0;  // dropped, not retried, whether or not the write succeeds
+        m_file.Write(m_buffer.data(), used);
     }
 
     OutputFile& m_file;
     std::array<char, kWriteBufferSize> m_buffer{};
     std::size_t m_used = 0;
-    int m_error = 0;
 };
 
 }  // namespace
 
 void WriteInstanceFile(const std::string& fileName, const CostMatrix& g) {
-    std::string text;
-    RenderInstanceText(g, text);
-
+    const LinkTable links(g);
     OutputFile file(fileName);  // the check after creating: throws
     BufferedWriter writer(file);
-    std::string_view rest = text;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        const std::size_t length = (end == std::string_view::npos) ? rest.size() : end + 1;
-        writer.Put(rest.substr(0, length));
-        writer.Check();
-        rest.remove_prefix(length);
-    }
+    detail::ForEachInstanceLine(links, [&writer](const char* line, std::size_t size) { writer.Put(line, size); });
     writer.Close();
 }
-
-void WriteInstanceFile(const std::string& fileName) { WriteInstanceFile(fileName, ProgramMatrix()); }
 
 }  // namespace uflgen

@@ -1,7 +1,8 @@
-// Both systems' file calls behind OutputFile.
+// Both systems' file calls behind OutputFile, and the mapping of their failures.
 #include "uflgen/output_file.h"
 
 #include "uflgen/errors.h"
+#include "uflgen/system_error.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #endif
 
 #include <algorithm>
@@ -91,23 +93,43 @@ namespace {
 std::wstring Widen(const std::string& text) {
     if (text.empty()) return {};
     const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (length <= 0) {
-        throw EInOutError(static_cast<int>(GetLastError()));
-    }
+    if (length <= 0) throw LastSystemError();
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
     return wide;
 }
 
+std::string SystemText(int nativeError) {
+    wchar_t* buffer = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, static_cast<DWORD>(nativeError), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::string text;
+    if (length > 0 && buffer != nullptr) {
+        const int size =
+            WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+        text.resize(static_cast<std::size_t>(size > 0 ? size : 0));
+        WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(length), text.data(), size, nullptr, nullptr);
+    }
+    if (buffer != nullptr) LocalFree(buffer);
+    // The system's texts end with a period and a line end; the caller puts its own punctuation.
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.')) {
+        text.pop_back();
+    }
+    return text;
+}
+
 }  // namespace
+
+EInOutError SystemError(int nativeError) { return EInOutError(nativeError, SystemText(nativeError)); }
+
+EInOutError LastSystemError() { return SystemError(static_cast<int>(GetLastError())); }
 
 OutputFile::OutputFile(const std::string& fileName) : m_handle(nullptr), m_open(false), m_owned(true) {
     const std::wstring wide = Widen(fileName);
     HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        throw EInOutError(static_cast<int>(GetLastError()));
-    }
+    if (handle == INVALID_HANDLE_VALUE) throw LastSystemError();
     m_handle = handle;
     m_open = true;
 }
@@ -120,44 +142,39 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
     other.m_open = false;
 }
 
-int OutputFile::TryWrite(const char* data, std::size_t size) noexcept {
-    const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(size, std::numeric_limits<DWORD>::max()));
-    DWORD written = 0;
-    if (!WriteFile(m_handle, data, asked, &written, nullptr)) {
-        return static_cast<int>(GetLastError());
-    }
-    return (written == size) ? 0 : kErrorDiskFull;
-}
-
-void OutputFile::WriteAll(const char* data, std::size_t size) {
+void OutputFile::Write(const char* data, std::size_t size) {
+    bool cameUpShort = false;
     while (size > 0) {
         const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
         DWORD written = 0;
         if (!WriteFile(m_handle, data, asked, &written, nullptr)) {
-            throw EInOutError(static_cast<int>(GetLastError()));
+            const int error = static_cast<int>(GetLastError());
+            if (cameUpShort) throw EInOutError(kErrorDiskFull, SystemText(error));
+            throw SystemError(error);
         }
-        if (written == 0) {
-            throw EInOutError(kErrorDiskFull);
-        }
+        if (written == 0) throw EInOutError(kErrorDiskFull);
+        cameUpShort = written < asked;
         data += written;
         size -= written;
     }
 }
 
-int OutputFile::TryClose() noexcept {
-    if (!m_open) return 0;
-    m_open = false;
-    if (!m_owned) return 0;
-    return CloseHandle(m_handle) ? 0 : static_cast<int>(GetLastError());
-}
+int OutputFile::CloseHandleOnce() noexcept { return CloseHandle(m_handle) ? 0 : static_cast<int>(GetLastError()); }
 
 #else
 
+EInOutError SystemError(int nativeError) {
+    return EInOutError(WindowsErrorFromErrno(nativeError), std::strerror(nativeError));
+}
+
+EInOutError LastSystemError() { return SystemError(errno); }
+
 OutputFile::OutputFile(const std::string& fileName) : m_fd(-1), m_open(false), m_owned(true) {
-    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        throw EInOutError(WindowsErrorFromErrno(errno));
-    }
+    int fd = -1;
+    do {
+        fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) throw LastSystemError();
     m_fd = fd;
     m_open = true;
 }
@@ -168,46 +185,43 @@ OutputFile::OutputFile(OutputFile&& other) noexcept : m_fd(other.m_fd), m_open(o
     other.m_open = false;
 }
 
-int OutputFile::TryWrite(const char* data, std::size_t size) noexcept {
-    const ssize_t written = ::write(m_fd, data, size);
-    if (written < 0) {
-        return WindowsErrorFromErrno(errno);
-    }
-    return (static_cast<std::size_t>(written) == size) ? 0 : kErrorDiskFull;
-}
-
-void OutputFile::WriteAll(const char* data, std::size_t size) {
+void OutputFile::Write(const char* data, std::size_t size) {
+    bool cameUpShort = false;
     while (size > 0) {
-        const ssize_t written = ::write(m_fd, data, std::min<std::size_t>(size, 1u << 30));
+        const std::size_t asked = std::min<std::size_t>(size, 1u << 30);
+        const ssize_t written = ::write(m_fd, data, asked);
         if (written < 0) {
             if (errno == EINTR) continue;
-            throw EInOutError(WindowsErrorFromErrno(errno));
+            if (cameUpShort) throw EInOutError(kErrorDiskFull, std::strerror(errno));
+            throw LastSystemError();
         }
-        if (written == 0) {
-            throw EInOutError(kErrorDiskFull);
-        }
+        if (written == 0) throw EInOutError(kErrorDiskFull);
+        cameUpShort = static_cast<std::size_t>(written) < asked;
         data += written;
         size -= static_cast<std::size_t>(written);
     }
 }
 
-int OutputFile::TryClose() noexcept {
-    if (!m_open) return 0;
-    m_open = false;
-    if (!m_owned) return 0;
-    return (::close(m_fd) == 0) ? 0 : WindowsErrorFromErrno(errno);
+int OutputFile::CloseHandleOnce() noexcept {
+    // After an interrupted close() Linux has released the descriptor already: a second close()
+    // could close another thread's new file, so EINTR counts as closed.
+    if (::close(m_fd) == 0 || errno == EINTR) return 0;
+    return errno;
 }
 
 #endif
 
 OutputFile OutputFile::StandardOutput() { return OutputFile(StandardOutputTag{}); }
 
-OutputFile::~OutputFile() { (void)TryClose(); }
+OutputFile::~OutputFile() {
+    if (m_open && m_owned) (void)CloseHandleOnce();
+}
 
 void OutputFile::Close() {
-    if (const int code = TryClose(); code != 0) {
-        throw EInOutError(code);
-    }
+    if (!m_open) return;
+    m_open = false;
+    if (!m_owned) return;
+    if (const int error = CloseHandleOnce(); error != 0) throw SystemError(error);
 }
 
 }  // namespace uflgen

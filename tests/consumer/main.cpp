@@ -1,19 +1,51 @@
-// Generates instances in parallel with the installed library and checks what every user relies on.
+// Generates instances in parallel with the installed library, from codes typed the way users type
+// them, and checks what every user relies on.
 #include <uflgen/uflgen.h>
 
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+// The window program's one matrix is its own business: neither its header nor its argument-less
+// forms reach a library user.
+#if __has_include(<uflgen/program_matrix.h>) || __has_include(<uflgen/output_file.h>)
+#error "internal headers are installed"
+#endif
+template <class T, class = void>
+struct HasProgramWideForm : std::false_type {};
+template <class T>
+struct HasProgramWideForm<T, std::void_t<decltype(uflgen::GenerateInstance(std::declval<T>()))>> : std::true_type {};
+static_assert(!HasProgramWideForm<std::int32_t>::value, "GenerateInstance(code) is visible");
+static_assert(__cplusplus < 202002L, "this consumer is meant to be built as C++17");
+
 int main() {
+    uflgen::CodeList codes;
+    codes.Add("$14C");       // 332
+    codes.Add(" 330..331");  // leading blanks, as the window accepts them
+    if (codes.Count() != 3 || codes.At(0) != uflgen::ParseCode("0x14c") || codes.At(2) != 331) {
+        std::fprintf(stderr, "unexpected code list\n");
+        return 1;
+    }
+    try {
+        codes.Add("1..");
+        std::fprintf(stderr, "a bad range was accepted\n");
+        return 1;
+    } catch (const uflgen::EConvertError& e) {
+        std::printf("consumer: refused as expected: %s\n", uflgen::MessageWithPeriod(e.Message()).c_str());
+    }
+
     std::vector<std::string> texts(4);
     std::vector<std::thread> threads;
-    for (int k = 0; k < 4; ++k) {
-        threads.emplace_back([k, &texts] {
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        threads.emplace_back([k, &codes, &texts] {
             uflgen::CostMatrix g;  // one matrix per thread: the reentrant form
-            uflgen::GenerateInstance(332, g);
-            texts[static_cast<std::size_t>(k)] = uflgen::RenderInstanceText(g);
+            uflgen::GenerateInstance(codes.At(0), g);
+            const uflgen::LinkTable links(g);
+            if (links.Total() != 1000 || links.Client(1)[0].facility != 36) return;
+            texts[k] = uflgen::RenderInstanceText(g);
         });
     }
     for (std::thread& t : threads) t.join();
@@ -23,7 +55,7 @@ int main() {
             return 1;
         }
     }
-    std::printf("consumer: code 332 gives %zu bytes, first line \"%s\"\n", texts[0].size(),
+    std::printf("consumer %s: code 332 gives %zu bytes, first line \"%s\"\n", uflgen::kVersion, texts[0].size(),
                 texts[0].substr(62, 14).c_str());
     return 0;
 }

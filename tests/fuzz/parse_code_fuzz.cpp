@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "parse_code.h"
+#include "uflgen/code_text.h"
 #include "uflgen/errors.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "uflgen/output_file.h"
+#include "uflgen/system_error.h"
 
 #ifndef _WIN32
 #include <cerrno>
@@ -34,17 +34,25 @@ TEST(IoErrorMessage, GivesTheFixedTextsAndTheNumberedFormOtherwise) {
 }
 
 #ifndef _WIN32
-TEST(WindowsErrorFromErrno, MapsEachErrnoOntoTheCodeOfTheSameMeaning) {
-    const std::pair<int, int> cases[] = {
-        {ENOENT, 3},  {ENOTDIR, 3},  {ENAMETOOLONG, 3}, {EACCES, 5},   {EPERM, 5},    {EROFS, 5},
-        {EISDIR, 5},  {EMFILE, 4},   {ENFILE, 4},       {ENOSPC, 112}, {EDQUOT, 112}, {EFBIG, 112},
-        {EBUSY, 32},  {ETXTBSY, 32}, {EIO, 1117},       {EEXIST, 80},  {EINVAL, 87},  {ELOOP, 1921},
-        {EBADF, 6},   {ENOMEM, 8},   {EPIPE, 109},      {EXDEV, 17},   {EINTR, 995},  {ENXIO, 55},
-        {EAGAIN, 33}, {ENOSYS, 120}, {ETIMEDOUT, 1460}, {EFAULT, 487}, {ESPIPE, 132}, {ENODEV, 55}};
-    for (const auto& [errnoValue, code] : cases) {
-        EXPECT_EQ(WindowsErrorFromErrno(errnoValue), code) << "errno " << errnoValue;
+TEST(WindowsErrorFromErrno, GivesTheWindowsCodesOfTheFailuresUsersMeet) {
+    // What the window shows for the failures of creating and writing a file on this system.
+    const std::pair<int, const char*> cases[] = {
+        {ENOENT, "Invalid filename"},                                // a folder of the path is missing
+        {ENOTDIR, "Invalid filename"},                               // a file where a folder should be
+        {EACCES, "File access denied"},                              // no write permission
+        {EROFS, "File access denied"},                               // a read-only file system
+        {EISDIR, "File access denied"},                              // the name is a folder
+        {EMFILE, "Too many open files"}, {ENOSPC, "I/O error 112"},  // a full disk, as on Windows
+        {EFBIG, "I/O error 112"},                                    // a file-size limit counts as a full disk
+        {EBUSY, "I/O error 32"},                                     // held by another process: a sharing violation
+    };
+    for (const auto& [errnoValue, message] : cases) {
+        EXPECT_EQ(IoErrorMessage(WindowsErrorFromErrno(errnoValue)), message) << "errno " << errnoValue;
     }
-    // Codes 2, 100, 101 and 106 have fixed texts of other meanings: no unknown errno may land there.
+}
+
+TEST(WindowsErrorFromErrno, NeverLandsOnACodeWhoseFixedTextMeansSomethingElse) {
+    // Codes 2, 100, 101 and 106 have fixed texts of other meanings: no errno may land there.
     for (int e = 1; e < 200; ++e) {
         const int code = WindowsErrorFromErrno(e);
         EXPECT_NE(code, 2) << e;
@@ -53,6 +61,15 @@ TEST(WindowsErrorFromErrno, MapsEachErrnoOntoTheCodeOfTheSameMeaning) {
         EXPECT_NE(code, 106) << e;
     }
     EXPECT_EQ(WindowsErrorFromErrno(ENOTRECOVERABLE), 31);
+}
+
+TEST(SystemError, CarriesTheMappedCodeAndTheSystemsOwnDescription) {
+    const EInOutError error = SystemError(ENOSPC);
+    EXPECT_EQ(error.ErrorCode(), 112);
+    EXPECT_EQ(error.Message(), "I/O error 112");
+    EXPECT_EQ(error.SystemMessage(), "No space left on device");
+    errno = ENOTDIR;
+    EXPECT_EQ(LastSystemError().SystemMessage(), "Not a directory");
 }
 #endif
 

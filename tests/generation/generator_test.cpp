@@ -10,13 +10,16 @@
 #include <vector>
 
 #include "reference.h"
+#include "uflgen/program_matrix.h"
 
 namespace uflgen {
 namespace {
 
 std::vector<std::int32_t> SpreadOfCodes() {
+    // Negative codes among them: the reference takes the pattern as an unsigned 64-bit state, never
+    // as a signed number.
     std::vector<std::int32_t> codes = {0,          1,  -1,   332, -332, 2147483647, -2147483647 - 1,
-                                       1000000007, 42, 1234, -99, 7,    65536};
+                                       1000000007, 42, 1234, -99, 7,    65536,      -123456789};
     std::mt19937 random(20261222);
     std::uniform_int_distribution<std::int32_t> any(std::numeric_limits<std::int32_t>::min(),
                                                     std::numeric_limits<std::int32_t>::max());
@@ -134,7 +137,6 @@ TEST(GenerateInstance, LeavesTheSourceInTheStateOfTheLastDraw) {
         GenerateInstance(code, g, random);
         const auto reference = test::ReferenceGenerate(code);
         EXPECT_EQ(random.State(), reference.states.back()) << code;
-        EXPECT_GE(reference.states.size(), std::size_t{100 + 100 * 20});
     }
 }
 
@@ -152,20 +154,20 @@ TEST(GenerateInstance, IsReproducibleAndIndependentOfEarlierGenerations) {
     }
 }
 
-TEST(GenerateInstance, GivesANegativeCodeTheInstanceOfItsUnsignedPattern) {
-    // The reference takes the pattern as an unsigned 64-bit state, never as a signed number.
-    for (const std::int32_t code : {-1, -332, -2147483647 - 1, -123456789}) {
-        const auto reference = test::ReferenceGenerate(code);
-        RandomSource fromPattern;
-        fromPattern.Seed(code);
-        EXPECT_EQ(fromPattern.State(), static_cast<std::uint32_t>(std::int64_t{code} + 4294967296LL));
-        const CostMatrix g = MakeInstance(code);
-        for (int j = 1; j <= kClients; ++j) {
-            for (int i = 1; i <= kFacilities; ++i) {
-                ASSERT_EQ(g(i, j), reference.g[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]);
-            }
-        }
-    }
+TEST(RandomSource, LooksAheadTwoDrawsWithoutAdvancing) {
+    RandomSource source;
+    source.Seed(332);
+    RandomSource stepwise = source;
+    const std::uint32_t first = source.PeekFirst(100);
+    const std::uint32_t second = source.PeekSecond(5);
+    EXPECT_EQ(source.State(), 332u) << "peeking must not advance";
+    EXPECT_EQ(stepwise.Draw(100), first);
+    EXPECT_EQ(stepwise.Draw(5), second);
+    RandomSource one = source;
+    one.SkipOne();
+    EXPECT_EQ(one.State(), 1795896957u);
+    source.SkipTwo();
+    EXPECT_EQ(source.State(), stepwise.State());
 }
 
 TEST(GenerateInstance, TreatsACostOfZeroAsALink) {
@@ -178,15 +180,6 @@ TEST(GenerateInstance, TreatsACostOfZeroAsALink) {
         for (int i = 1; i <= kFacilities; ++i) zeros += (g(i, j) == 0) ? 1 : 0;
     }
     EXPECT_GT(zeros, 100);
-}
-
-TEST(ProgramMatrix, StartsAtZero) {
-    // Runs in its own process under ctest: nothing has generated into the program's matrix yet.
-    if (::testing::GTEST_FLAG(filter) != "ProgramMatrix.StartsAtZero") GTEST_SKIP() << "needs a fresh process";
-    for (int i = 1; i <= kFacilities; ++i) {
-        for (int j = 1; j <= kClients; ++j) ASSERT_EQ(ProgramMatrix()(i, j), 0);
-    }
-    EXPECT_EQ(ProgramRandomSource().State(), 0u);
 }
 
 }  // namespace

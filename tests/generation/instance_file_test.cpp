@@ -10,6 +10,7 @@
 #include "uflgen/errors.h"
 #include "uflgen/instance_text.h"
 #include "uflgen/output_file.h"
+#include "uflgen/program_matrix.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX

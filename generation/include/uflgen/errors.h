@@ -27,13 +27,17 @@ public:
 
 /// A failed create, write or close. ErrorCode() is a Windows system error code (or one of the
 /// run time's own codes 100, 101, 106); the message is derived from it by IoErrorMessage.
+/// SystemMessage() is the operating system's own description of the failure ("No space left on
+/// device"), empty where the system gave none.
 class EInOutError : public Exception {
 public:
-    explicit EInOutError(int errorCode);
+    explicit EInOutError(int errorCode, std::string systemMessage = {});
     [[nodiscard]] int ErrorCode() const noexcept { return m_errorCode; }
+    [[nodiscard]] const std::string& SystemMessage() const noexcept { return m_systemMessage; }
 
 private:
     int m_errorCode;
+    std::string m_systemMessage;
 };
 
 /// The text shown for an I/O error code: the fixed texts for 2, 3, 4, 5, 100, 101 and 106,

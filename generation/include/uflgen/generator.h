@@ -44,15 +44,27 @@ public:
     /// Advances the state by count draws at once, as count calls of Next() would.
     void Discard(std::uint64_t count) noexcept;
 
-    [[nodiscard]] std::uint32_t State() const noexcept { return m_state; }
-    /// Sets the state word itself, for code that steps the sequence on its own.
-    void SetState(std::uint32_t state) noexcept { m_state = state; }
+    /// The scaled values of the next two draws, without advancing: the first over firstRange, the
+    /// second over secondRange. Both come from the current state directly, so a caller that decides
+    /// on the first draw whether it needs the second waits for one multiplication, not two.
+    [[nodiscard]] std::uint32_t PeekFirst(std::uint32_t firstRange) const noexcept {
+        return Scale(m_state * kMultiplier + 1u, firstRange);
+    }
+    [[nodiscard]] std::uint32_t PeekSecond(std::uint32_t secondRange) const noexcept {
+        return Scale(m_state * kMultiplier2 + kIncrement2, secondRange);
+    }
+    /// Spends the draw PeekFirst looked at.
+    void SkipOne() noexcept { m_state = m_state * kMultiplier + 1u; }
+    /// Spends both draws PeekFirst and PeekSecond looked at.
+    void SkipTwo() noexcept { m_state = m_state * kMultiplier2 + kIncrement2; }
 
-    /// The step of two draws at once: state := state * kMultiplier2 + kIncrement2.
+    [[nodiscard]] std::uint32_t State() const noexcept { return m_state; }
+
+private:
+    // Two steps at once: state := state * kMultiplier2 + kIncrement2.
     static constexpr std::uint32_t kMultiplier2 = kMultiplier * kMultiplier;
     static constexpr std::uint32_t kIncrement2 = kMultiplier + 1u;
 
-private:
     std::uint32_t m_state = 0;
 };
 
@@ -60,9 +72,7 @@ private:
 /// Stored row by row: one facility's 100 entries lie next to each other.
 class CostMatrix {
 public:
-    static constexpr int kRows = kFacilities;
-    static constexpr int kColumns = kClients;
-    static constexpr std::size_t kSize = std::size_t{kRows} * kColumns;
+    static constexpr std::size_t kSize = std::size_t{kFacilities} * kClients;
 
     /// Entry g[i][j] for i in 1..100, j in 1..100.
     [[nodiscard]] std::int32_t& operator()(int i, int j) noexcept { return m_g[Index(i, j)]; }
@@ -79,11 +89,12 @@ public:
         }
     }
 
-    friend bool operator==(const CostMatrix&, const CostMatrix&) = default;
+    friend bool operator==(const CostMatrix& a, const CostMatrix& b) noexcept { return a.m_g == b.m_g; }
+    friend bool operator!=(const CostMatrix& a, const CostMatrix& b) noexcept { return !(a == b); }
 
 private:
     static constexpr std::size_t Index(int i, int j) noexcept {
-        return static_cast<std::size_t>(i - 1) * kColumns + static_cast<std::size_t>(j - 1);
+        return static_cast<std::size_t>(i - 1) * kClients + static_cast<std::size_t>(j - 1);
     }
 
     std::array<std::int32_t, kSize> m_g{};
@@ -98,12 +109,5 @@ void GenerateInstance(std::int32_t code, CostMatrix& g) noexcept;
 
 /// Returns the instance of the code as a new matrix.
 [[nodiscard]] CostMatrix MakeInstance(std::int32_t code) noexcept;
-
-/// The program's one matrix and random source: exist from start to end and start at zero.
-[[nodiscard]] CostMatrix& ProgramMatrix() noexcept;
-[[nodiscard]] RandomSource& ProgramRandomSource() noexcept;
-
-/// Rewrites the program's one matrix with the instance of the code. Cannot fail.
-void GenerateInstance(std::int32_t code) noexcept;
 
 }  // namespace uflgen

@@ -2,6 +2,7 @@
 // after creating, after every line and after closing.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "uflgen/generator.h"
@@ -15,8 +16,5 @@ inline constexpr std::size_t kWriteBufferSize = 128;
 /// added). An existing file is replaced; other processes may read it meanwhile. Throws EInOutError
 /// with the system's error code; after a failed write the file is left as far as it got.
 void WriteInstanceFile(const std::string& fileName, const CostMatrix& g);
-
-/// Writes the program's one matrix to the named file, as above.
-void WriteInstanceFile(const std::string& fileName);
 
 }  // namespace uflgen

@@ -26,9 +26,8 @@ inline constexpr std::size_t kGeneratedInstanceTextSize = 62 + 1000 * 16 + 2;
 inline constexpr std::size_t kMaxInstanceTextSize =
     kInstanceHeader.size() + 2 + CostMatrix::kSize * (kFacilityWidth + kClientWidth + 11 + 2) + 2;
 
-/// Size a caller's buffer needs for RenderInstanceText: the renderer stores whole 16-byte lines
-/// before it knows whether to keep them.
-inline constexpr std::size_t kInstanceTextBufferSize = kMaxInstanceTextSize + 16;
+/// Size a caller's buffer needs for RenderInstanceText.
+inline constexpr std::size_t kInstanceTextBufferSize = kMaxInstanceTextSize;
 
 /// Renders the text of g into out, which must hold kInstanceTextBufferSize bytes, and returns the
 /// number of bytes written: the header, one line per entry below InfiniteCost ordered by client and

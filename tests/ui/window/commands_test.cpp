@@ -14,11 +14,12 @@
 #endif
 
 #include "application.h"
-#include "parse_code.h"
 #include "save_dialog.h"
+#include "uflgen/code_text.h"
 #include "uflgen/errors.h"
 #include "uflgen/generator.h"
 #include "uflgen/instance_text.h"
+#include "uflgen/program_matrix.h"
 #include "window_fixture.h"
 
 namespace uflgen::test {
@@ -251,6 +252,22 @@ TEST_F(Commands, ShowFailuresOfOtherEventHandlersInTheSameBox) {
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0].text, QStringLiteral("I/O error 112."));
     EXPECT_EQ(m_boxes[0].title, TApplication::Instance()->Title());
+}
+
+TEST(ApplicationTitleFromPath, KeepsTheNameUpToItsFirstDotWithTheRestLowerCased) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/usr/bin/uflgen", "uflgen"},
+        {"uflgen", "uflgen"},
+        {"/opt/UFLGEN.EXE", "Uflgen"},
+        {"/opt/my.prog.v2", "my"},
+        {"/home/u/.hidden", ""},
+        {"/a.b/Gen", "Gen"},
+        {"/x/BenchMarks", "Benchmarks"},
+#ifdef _WIN32
+        {"C:\\Program Files\\Uflgen\\UFLGEN.EXE", "Uflgen"},
+#endif
+    };
+    for (const auto& [path, title] : cases) EXPECT_EQ(ApplicationTitleFromPath(path), title) << path;
 }
 
 TEST(ApplicationTitle, ComesFromTheExecutableName) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace uflgen {
 
@@ -25,22 +26,21 @@ public:
     /// Closes the file if still open, ignoring failures (an error is already on its way).
     ~OutputFile();
 
-    /// Writes all bytes with one system call, not retried. Returns 0 on success, else the error
-    /// code: the system's code, or 101 when fewer bytes were written than asked.
-    [[nodiscard]] int TryWrite(const char* data, std::size_t size) noexcept;
+    /// Writes all bytes. An interrupted call is repeated and a short write goes on with the rest.
+    /// A failing call throws EInOutError with the system's code; when it follows a short write of
+    /// the same bytes the code is 101 ("Disk full"), the run time's code for a write that came up
+    /// short, with the system's description of the failure.
+    void Write(const char* data, std::size_t size);
+    void Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
 
-    /// Writes all bytes, retrying after short writes; throws EInOutError.
-    void WriteAll(const char* data, std::size_t size);
-
-    /// Closes the file; returns 0 or the error code. Standard output is not closed.
-    [[nodiscard]] int TryClose() noexcept;
-
-    /// Closes the file; throws EInOutError.
+    /// Closes the file; throws EInOutError. Standard output is not closed. Closing twice does nothing.
     void Close();
 
 private:
     struct StandardOutputTag {};
     explicit OutputFile(StandardOutputTag) noexcept;
+    /// Closes the handle and returns the native error number, 0 when it closed.
+    int CloseHandleOnce() noexcept;
 
 #ifdef _WIN32
     void* m_handle;
@@ -50,11 +50,5 @@ private:
     bool m_open;
     bool m_owned;
 };
-
-#ifndef _WIN32
-/// Maps a POSIX errno onto the Windows system error code of the same meaning; 31 (a general
-/// failure) for an errno without one.
-[[nodiscard]] int WindowsErrorFromErrno(int errnoValue) noexcept;
-#endif
 
 }  // namespace uflgen

@@ -1,6 +1,7 @@
-// The code text rules and the two small text rules of failure reporting.
-#include "parse_code.h"
+// The code text rules, the range form and the period rule of shown messages.
+#include "uflgen/code_text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "uflgen/errors.h"
@@ -76,22 +77,38 @@ std::string MessageWithPeriod(std::string_view message) {
     return shown;
 }
 
-std::string ApplicationTitleFromPath(std::string_view path) {
-    const std::size_t separator = path.find_last_of(
-#ifdef _WIN32
-        "\\/:"
-#else
-        "/"
-#endif
-    );
-    std::string_view name = (separator == std::string_view::npos) ? path : path.substr(separator + 1);
-    name = name.substr(0, name.find('.'));
-    std::string title(name);
-    for (std::size_t k = 1; k < title.size(); ++k) {
-        const char c = title[k];
-        if (c >= 'A' && c <= 'Z') title[k] = static_cast<char>(c - 'A' + 'a');
+CodeRange ParseCodeRange(std::string_view text) {
+    const std::size_t dots = text.find("..");
+    if (dots == std::string_view::npos) {
+        const std::int32_t code = ParseCode(text);
+        return CodeRange{code, code};
     }
-    return title;
+    CodeRange range;
+    try {
+        range.first = ParseCode(text.substr(0, dots));
+        range.last = ParseCode(text.substr(dots + 2));
+    } catch (const EConvertError& e) {
+        throw EConvertError("'" + std::string(text) + "' is not a valid range of codes: " + e.Message());
+    }
+    if (range.first > range.last) {
+        throw EConvertError("the range '" + std::string(text) + "' runs backwards: " + std::to_string(range.first) +
+                            " comes after " + std::to_string(range.last));
+    }
+    return range;
+}
+
+void CodeList::Add(std::string_view text) { Add(ParseCodeRange(text)); }
+
+void CodeList::Add(CodeRange range) {
+    m_ranges.push_back(range);
+    m_starts.push_back(m_total);
+    m_total += range.Count();
+}
+
+std::int32_t CodeList::At(std::uint64_t index) const noexcept {
+    const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), index);
+    const auto k = static_cast<std::size_t>(after - m_starts.begin()) - 1;
+    return static_cast<std::int32_t>(std::int64_t{m_ranges[k].first} + static_cast<std::int64_t>(index - m_starts[k]));
 }
 
 }  // namespace uflgen

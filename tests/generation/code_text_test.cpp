@@ -1,5 +1,5 @@
-// The code text rules, the period rule of shown messages and the application title rule.
-#include "parse_code.h"
+// The code text rules and the period rule of shown messages.
+#include "uflgen/code_text.h"
 
 #include <gtest/gtest.h>
 
@@ -88,22 +88,6 @@ TEST(MessageWithPeriod, AddsAPeriodOnlyAfterCharactersThatSortAfterIt) {
         {"caf\xC3\xA9", "caf\xC3\xA9."},
     };
     for (const auto& [message, shown] : cases) EXPECT_EQ(MessageWithPeriod(message), shown) << message;
-}
-
-TEST(ApplicationTitleFromPath, KeepsTheNameUpToItsFirstDotWithTheRestLowerCased) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"/usr/bin/uflgen", "uflgen"},
-        {"uflgen", "uflgen"},
-        {"/opt/UFLGEN.EXE", "Uflgen"},
-        {"/opt/my.prog.v2", "my"},
-        {"/home/u/.hidden", ""},
-        {"/a.b/Gen", "Gen"},
-        {"/x/BenchMarks", "Benchmarks"},
-#ifdef _WIN32
-        {"C:\\Program Files\\Uflgen\\UFLGEN.EXE", "Uflgen"},
-#endif
-    };
-    for (const auto& [path, title] : cases) EXPECT_EQ(ApplicationTitleFromPath(path), title) << path;
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+# Sanitizers for this project's own targets, chosen by UFLGEN_SANITIZE (for example
+# "address,undefined" or "thread"). They travel on uflgen_warnings, which every target of ours
+# links PRIVATE, so other projects' targets and the installed package never see them.
+set(UFLGEN_SANITIZE "" CACHE STRING "Sanitizers for the project's targets (-fsanitize= list), empty for none")
+option(UFLGEN_FUZZING "Instrument the project's targets for libFuzzer (clang)" OFF)
+
+if(UFLGEN_SANITIZE)
+    target_compile_options(uflgen_warnings INTERFACE -fsanitize=${UFLGEN_SANITIZE} -fno-omit-frame-pointer
+        $<$<STREQUAL:${UFLGEN_SANITIZE},address,undefined>:-fno-sanitize-recover=all>)
+    target_link_options(uflgen_warnings INTERFACE -fsanitize=${UFLGEN_SANITIZE})
+endif()
+if(UFLGEN_FUZZING)
+    target_compile_options(uflgen_warnings INTERFACE -fsanitize=fuzzer-no-link)
+endif()
