@@ -5,9 +5,12 @@ set(UFLGEN_SANITIZE "" CACHE STRING "Sanitizers for the project's targets (-fsan
 option(UFLGEN_FUZZING "Instrument the project's targets for libFuzzer (clang)" OFF)
 
 if(UFLGEN_SANITIZE)
-    target_compile_options(uflgen_warnings INTERFACE -fsanitize=${UFLGEN_SANITIZE} -fno-omit-frame-pointer
-        $<$<STREQUAL:${UFLGEN_SANITIZE},address,undefined>:-fno-sanitize-recover=all>)
+    target_compile_options(uflgen_warnings INTERFACE -fsanitize=${UFLGEN_SANITIZE} -fno-omit-frame-pointer)
     target_link_options(uflgen_warnings INTERFACE -fsanitize=${UFLGEN_SANITIZE})
+    if(UFLGEN_SANITIZE MATCHES "undefined")
+        # A report ends the test at once instead of scrolling past in a passing run.
+        target_compile_options(uflgen_warnings INTERFACE -fno-sanitize-recover=all)
+    endif()
 endif()
 if(UFLGEN_FUZZING)
     target_compile_options(uflgen_warnings INTERFACE -fsanitize=fuzzer-no-link)

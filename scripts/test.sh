@@ -2,13 +2,13 @@
 # Sets up what is missing, then builds and runs every test suite: the release build (with the
 # install and package checks), the sanitizer build, the Windows build under Wine and the bounded
 # fuzz runs, after a check that the sources are clang-format clean. Set UFLGEN_TEST_ONLY to a
-# space-separated subset of: format release asan mingw fuzz.
+# space-separated subset of: format release asan tsan mingw fuzz.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 
 jobs=$(nproc)
-only=" ${UFLGEN_TEST_ONLY:-format release asan mingw fuzz} "
+only=" ${UFLGEN_TEST_ONLY:-format release asan tsan mingw fuzz} "
 want() { [[ "$only" == *" $1 "* ]]; }
 failed=()
 stage() {
@@ -49,7 +49,7 @@ format_check() {
 if want format; then
     stage format format_check
 fi
-for name in release asan mingw fuzz; do
+for name in release asan tsan mingw fuzz; do
     if want "$name"; then
         stage "$name" run_preset "$name"
     fi
