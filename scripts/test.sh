@@ -43,7 +43,7 @@ run_preset() {
 }
 
 format_check() {
-    git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+    scripts/format.sh --check
 }
 
 if want format; then
