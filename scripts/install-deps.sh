@@ -15,6 +15,7 @@ build_packages=(
 )
 test_packages=(
     xvfb xauth x11-utils openbox wmctrl  # the real program under a virtual X server and window manager
+    x11-xserver-utils xdotool  # the desktop's resolution (xrdb) and a user's clicks and keys on it
     imagemagick             # screenshots of it
     glpk-utils              # glpsol reads and solves the LP output
     clang libclang-rt-14-dev  # sanitizers and libFuzzer
