@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include "uflgen/instance_text.h"
+#include "uflgen/mps_format.h"
 #include "uflgen/solver_formats.h"
+#include "uflgen/ufllib_formats.h"
 
 namespace uflgen {
 
@@ -13,6 +15,8 @@ const std::vector<InstanceFormatInfo>& InstanceFormats() {
         {InstanceFormat::Sparse, "sparse", ".txt", false, "the window program's instance file, byte for byte"},
         {InstanceFormat::OrLib, "orlib", ".orlib", true, "the OR-Library uncapacitated warehouse-location layout"},
         {InstanceFormat::Lp, "lp", ".lp", true, "the strong MIP formulation in CPLEX LP format"},
+        {InstanceFormat::Mps, "mps", ".mps", true, "the strong MIP formulation in free MPS format"},
+        {InstanceFormat::Simple, "simple", ".simple", true, "UflLib's Simple format, one line per facility"},
     };
     return formats;
 }
@@ -41,6 +45,12 @@ void AppendInstanceText(InstanceFormat format, std::int32_t code, const CostMatr
             return;
         case InstanceFormat::Lp:
             AppendLpText(code, g, text);
+            return;
+        case InstanceFormat::Mps:
+            AppendMpsText(code, g, text);
+            return;
+        case InstanceFormat::Simple:
+            AppendSimpleText(code, g, text);
             return;
     }
     throw std::invalid_argument("unknown instance format");

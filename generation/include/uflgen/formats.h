@@ -15,6 +15,8 @@ enum class InstanceFormat {
     Sparse,  ///< the window program's instance file: the linked entries, CR LF lines
     OrLib,   ///< the OR-Library uncapacitated warehouse-location layout
     Lp,      ///< the strong mixed-integer model in CPLEX LP format
+    Mps,     ///< the same model in free MPS format
+    Simple,  ///< UflLib's Simple layout: one line of opening and assignment costs per facility
 };
 
 struct InstanceFormatInfo {

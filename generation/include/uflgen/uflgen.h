@@ -18,5 +18,8 @@
 #include "uflgen/instance_file.h"
 #include "uflgen/instance_text.h"
 #include "uflgen/links.h"
+#include "uflgen/mps_format.h"
+#include "uflgen/readers.h"
 #include "uflgen/solver_formats.h"
+#include "uflgen/ufllib_formats.h"
 #include "uflgen/version.h"

@@ -1,0 +1,56 @@
+// Readers of the files this library writes: the instance text, OR-Library, UflLib's Simple and
+// solution layouts, LP and MPS. They check what they read against what the writers produce and
+// name the file, the line and what was expected when it differs; they are not general parsers.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "uflgen/errors.h"
+#include "uflgen/formats.h"
+#include "uflgen/generator.h"
+#include "uflgen/ufllib_formats.h"
+
+namespace uflgen {
+
+/// A file that is not what the writer of its format produces. The message reads
+/// "FILE:LINE: expected EXPECTED, found FOUND" (without ":LINE" when the whole file is meant).
+class EFormatError : public Exception {
+public:
+    EFormatError(std::string fileName, int line, std::string expected, std::string found);
+
+    [[nodiscard]] const std::string& FileName() const noexcept { return m_fileName; }
+    /// 1-based line the fault is on; 0 when it is not on one line (an instance that is incomplete).
+    [[nodiscard]] int Line() const noexcept { return m_line; }
+    [[nodiscard]] const std::string& Expected() const noexcept { return m_expected; }
+    /// What stood there instead, quoted, or "the end of the file".
+    [[nodiscard]] const std::string& Found() const noexcept { return m_found; }
+
+private:
+    std::string m_fileName;
+    int m_line;
+    std::string m_expected;
+    std::string m_found;
+};
+
+/// The format of a text as the writers begin it: the instance header (sparse), "FILE:" (simple),
+/// "\" or "Minimize" (lp), "*" or "NAME" (mps), a number (orlib). Throws EFormatError naming
+/// fileName otherwise.
+[[nodiscard]] InstanceFormat DetectInstanceFormat(std::string_view text, const std::string& fileName);
+
+/// The matrix in text, which holds one instance in the given format (detected when none is given).
+/// Entries the format leaves out (sparse, lp, mps) are InfiniteCost; the dense formats (orlib,
+/// simple) give every entry as written. The fixed cost, where the format states it, must be 3000.
+/// fileName is only used in messages. Throws EFormatError.
+[[nodiscard]] CostMatrix ReadInstanceText(std::string_view text, const std::string& fileName,
+                                          std::optional<InstanceFormat> format = std::nullopt);
+
+/// ReadInstanceText of the named file's contents. Throws EInOutError when it cannot be read.
+[[nodiscard]] CostMatrix ReadInstanceFile(const std::string& fileName,
+                                          std::optional<InstanceFormat> format = std::nullopt);
+
+/// The solution in UflLib's layout (AppendUflLibSolutionText). Throws EFormatError.
+[[nodiscard]] UflLibSolution ReadUflLibSolutionText(std::string_view text, const std::string& fileName);
+
+}  // namespace uflgen

@@ -1,0 +1,35 @@
+// UflLib's formats: the "Simple" instance layout its benchmark library and many solvers read, and
+// its solution layout for a solver's answer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "uflgen/generator.h"
+
+namespace uflgen {
+
+/// Appends the Simple layout of g to text: "FILE: uflgen_CODE", then "100 100 0", then one line per
+/// facility i: i, its opening cost 3000 and g[i][1..100] (InfiniteCost where unlinked). Single
+/// blanks, no trailing blank, LF line ends.
+void AppendSimpleText(std::int32_t code, const CostMatrix& g, std::string& text);
+
+/// A solution as UflLib states it: the facility serving each client and the total cost.
+struct UflLibSolution {
+    /// For each client j (index j - 1) its facility, 1-based as everywhere in this library; the
+    /// text holds it 0-based.
+    std::array<int, kClients> assignment{};
+    std::int64_t cost = 0;
+
+    friend bool operator==(const UflLibSolution& a, const UflLibSolution& b) noexcept {
+        return a.assignment == b.assignment && a.cost == b.cost;
+    }
+};
+
+/// Appends the solution in UflLib's layout to text: one line of the 100 clients' facilities,
+/// 0-based, then the cost, single blanks, LF. Throws std::invalid_argument for a facility outside
+/// 1..100 (a client without any link cannot be written in this layout).
+void AppendUflLibSolutionText(const UflLibSolution& solution, std::string& text);
+
+}  // namespace uflgen
