@@ -53,10 +53,10 @@ TEST(ParseCodeRange, RefusesBadRangesQuotingTheWholeText) {
         {"10..$9", "the range '10..$9' runs backwards: 10 comes after 9"},
         {"$7FFFFFFF..$80000000", "the range '$7FFFFFFF..$80000000' runs backwards: 2147483647 comes after -2147483648"},
     };
-    for (const auto& [text, message] : cases) {
+    for (const auto& c : cases) {
         CodeList list;
-        EXPECT_TRUE(test::ThrowsConvertError([&] { list.Add(text); }, message)) << text;
-        EXPECT_EQ(list.Count(), 0u) << "a refused text adds nothing: " << text;
+        EXPECT_TRUE(test::ThrowsConvertError([&] { list.Add(c.first); }, c.second)) << c.first;
+        EXPECT_EQ(list.Count(), 0u) << "a refused text adds nothing: " << c.first;
     }
 }
 
