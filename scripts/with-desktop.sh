@@ -31,10 +31,9 @@ if [[ -n "$wm" ]]; then
     wm_pid=$!
     for _ in $(seq 1 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
 fi
-# After the window manager, which clears the resources as it starts. -retain: without a window
-# manager the server would reset, forgetting them, when xrdb ends as its only client.
+# After the window manager, which clears the resources as it starts.
 if [[ -n "$dpi" ]]; then
-    echo "Xft.dpi: $dpi" | xrdb -nocpp -retain -merge
+    echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
 fi
 status=0
 "$@" || status=$?
@@ -47,5 +46,6 @@ if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
     export XDG_RUNTIME_DIR=$scratch/runtime
 fi
 status=0
-xvfb-run --auto-servernum --server-args="-screen 0 ${size}x24" "$inner" "$dpi" "$wm" "$@" || status=$?
+# -noreset: the server keeps its resources when its last client ends, as a desktop's does.
+xvfb-run --auto-servernum --server-args="-screen 0 ${size}x24 -noreset" "$inner" "$dpi" "$wm" "$@" || status=$?
 exit "$status"

@@ -1,8 +1,7 @@
-// Form1: controls, texts, looks, start-up scaling and the two commands.
+// Form1: the table of its controls, their looks, the start-up scaling and the two commands.
 #include "form1.h"
 
 #include <QFile>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
@@ -12,14 +11,18 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <variant>
+#include <vector>
 
 #include "application.h"
+#include "platform.h"
 #include "save_dialog.h"
 #include "uflgen/code_text.h"
 #include "uflgen/generator.h"
@@ -36,55 +39,129 @@ constexpr QColor kSilver(192, 192, 192);
 constexpr QColor kMaroon(128, 0, 0);
 constexpr QColor kBlack(0, 0, 0);
 constexpr QColor kButtonShadow(128, 128, 128);
+const QColor kStyles;  // invalid: the style's own colour
 
 constexpr int kWindowLeft = 75;
 constexpr int kWindowTop = 42;
 constexpr int kWindowWidth = 653;
 constexpr int kWindowHeight = 508;
 constexpr int kFieldFrame = 8;
+constexpr double kLegibleContrast = 4.5;
 
-struct LabelLook {
-    const char* name;
+constexpr const char* kDescription =
+    "     This generator creates a  g[ij]  matrix  of  transportation costs  for  the \n"
+    "     Uncapacitated  Facility  Location Problem.  The matrix  has   exactly \n"
+    "     10 noninfinity elements for each colomn j.  In other words, each client \n"
+    "     has exactly 10 available facilities. The fixed costs are  equal  to 3000 \n"
+    "     for all facilities.\n"
+    "\n"
+    "    The generator allows to choose  a  convenient  drive  and  saves  the \n"
+    "     noninfinity elements of the matrix in the following format: \n"
+    "                     i   j  g[ij]  - facility, client, transportation cost. \n"
+    "    The resulted file has 1000 rows.";
+
+// The member a row fills; its type says what kind of control the row is.
+using Member = std::variant<TPanel * TForm1::*, QLabel * TForm1::*, QFrame * TForm1::*, QLineEdit * TForm1::*,
+                            TCodeEdit * TForm1::*, QPushButton * TForm1::*, QPlainTextEdit * TForm1::*>;
+
+// One control of the window as designed: name, member, geometry and own font height (0: the
+// panel's font) at 120 pixels per inch, text, font face (nullptr: the panel's font, bold), italic,
+// colours and the command a click runs.
+struct ControlRow {
+    ControlGeometry designed;
+    Member member;
     const char* text;
     const char* face;
     bool italic;
-    QColor color;
+    QColor foreground;
+    QColor background;
+    void (TForm1::*click)();
 };
 
-const LabelLook kLabels[] = {
-    {"Label1", "Uncapacitated Facility Location Problem", "Arial", true, kRed},
-    {"Label2", "Dimension", "Courier New", true, kWhite},
-    {"Label3", "Data", "Courier", true, kWhite},
-    {"Label4", "Facilities", "MS Sans Serif", false, kSilver},
-    {"Label5", "Clients", "MS Sans Serif", false, kSilver},
-    {"Label6", "Transportation cost", "MS Sans Serif", false, kSilver},
-    {"Label7", "Density (%)", "MS Sans Serif", false, kSilver},
-    {"Label8", "from", "MS Sans Serif", false, kWhite},
-    {"Label9", "to", "MS Sans Serif", false, kWhite},
-    {"Label10", "Code", "MS Sans Serif", false, kWhite},
-};
+// Panel1 first: every other control is on it and takes its font. The scaling of each control is
+// independent of the others, so the order in which they are scaled does not matter.
+const std::vector<ControlRow>& Controls() {
+    const QColor caption = ActiveCaptionColor();
+    static const std::vector<ControlRow> rows = {
+        {{"Panel1", 2, 2, 640, 471, 13}, &TForm1::Panel1, "", "MS Sans Serif", false, kBlack, caption, nullptr},
+        {{"Label1", 104, 16, 438, 26, 23},
+         &TForm1::Label1,
+         "Uncapacitated Facility Location Problem",
+         "Arial",
+         true,
+         kRed,
+         caption,
+         nullptr},
+        {{"Label2", 72, 72, 108, 23, 20}, &TForm1::Label2, "Dimension", "Courier New", true, kWhite, caption, nullptr},
+        {{"Label3", 368, 72, 48, 23, 20}, &TForm1::Label3, "Data", "Courier", true, kWhite, caption, nullptr},
+        {{"Label4", 48, 128, 64, 16, 13},
+         &TForm1::Label4,
+         "Facilities",
+         "MS Sans Serif",
+         false,
+         kSilver,
+         caption,
+         nullptr},
+        {{"Label5", 48, 168, 48, 16, 13},
+         &TForm1::Label5,
+         "Clients",
+         "MS Sans Serif",
+         false,
+         kSilver,
+         caption,
+         nullptr},
+        {{"Label6", 248, 128, 135, 16, 13},
+         &TForm1::Label6,
+         "Transportation cost",
+         "MS Sans Serif",
+         false,
+         kSilver,
+         caption,
+         nullptr},
+        {{"Label7", 296, 172, 80, 16, 13},
+         &TForm1::Label7,
+         "Density (%)",
+         "MS Sans Serif",
+         false,
+         kSilver,
+         caption,
+         nullptr},
+        {{"Label8", 416, 104, 31, 16, 13}, &TForm1::Label8, "from", "MS Sans Serif", false, kWhite, caption, nullptr},
+        {{"Label9", 504, 104, 14, 16, 13}, &TForm1::Label9, "to", "MS Sans Serif", false, kWhite, caption, nullptr},
+        {{"Label10", 54, 228, 47, 20, 17}, &TForm1::Label10, "Code", "MS Sans Serif", false, kWhite, caption, nullptr},
+        {{"Bevel1", 30, 64, 580, 145, 0}, &TForm1::Bevel1, "", nullptr, false, kStyles, kStyles, nullptr},
+        {{"Edit1", 136, 126, 73, 24, 0}, &TForm1::Edit1, "100", nullptr, false, kStyles, kStyles, nullptr},
+        {{"Edit2", 136, 164, 73, 24, 0}, &TForm1::Edit2, "100", nullptr, false, kStyles, kStyles, nullptr},
+        {{"Edit3", 400, 126, 73, 24, 0}, &TForm1::Edit3, "0", nullptr, false, kStyles, kStyles, nullptr},
+        {{"Edit4", 488, 126, 73, 24, 0}, &TForm1::Edit4, "4", nullptr, false, kStyles, kStyles, nullptr},
+        {{"Edit5", 400, 166, 73, 24, 0}, &TForm1::Edit5, "10", nullptr, false, kStyles, kStyles, nullptr},
+        {{"Edit6", 120, 228, 57, 24, 0}, &TForm1::Edit6, "332", nullptr, false, kStyles, kStyles, nullptr},
+        {{"SpeedButton1", 232, 224, 217, 33, 17},
+         &TForm1::SpeedButton1,
+         "Create and Save",
+         "Arial",
+         true,
+         kMaroon,
+         kStyles,
+         &TForm1::SpeedButton1Click},
+        {{"SpeedButton2", 504, 224, 89, 33, 17},
+         &TForm1::SpeedButton2,
+         "Exit",
+         "Arial",
+         true,
+         kMaroon,
+         kStyles,
+         &TForm1::SpeedButton2Click},
+        {{"Memo1", 60, 278, 520, 177, 0}, &TForm1::Memo1, kDescription, nullptr, false, kBlack, kSilver, nullptr},
+    };
+    return rows;
+}
 
 void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
+    if (!color.isValid()) return;
     QPalette palette = widget->palette();
     palette.setColor(role, color);
     widget->setPalette(palette);
-}
-
-QLineEdit* MakeParameterField(QWidget* parent, const char* name, const char* text) {
-    auto* edit = new QLineEdit(QString::fromLatin1(text), parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setReadOnly(true);
-    edit->setEnabled(false);
-    return edit;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setAutoDefault(false);
-    SetColor(button, QPalette::ButtonText, kMaroon);
-    return button;
 }
 
 int LogicalPixelsPerInch() {
@@ -93,27 +170,7 @@ int LogicalPixelsPerInch() {
     return screen ? qRound(screen->logicalDotsPerInchY()) : kDesignedPixelsPerInch;
 }
 
-}  // namespace
-
 QString Form1Caption() { return QString(47, QLatin1Char(' ')) + QStringLiteral("Benchmarks generator"); }
-
-QString DescriptionText() {
-    static const char* const kLines[] = {
-        "     This generator creates a  g[ij]  matrix  of  transportation costs  for  the ",
-        "     Uncapacitated  Facility  Location Problem.  The matrix  has   exactly ",
-        "     10 noninfinity elements for each colomn j.  In other words, each client ",
-        "     has exactly 10 available facilities. The fixed costs are  equal  to 3000 ",
-        "     for all facilities.",
-        "",
-        "    The generator allows to choose  a  convenient  drive  and  saves  the ",
-        "     noninfinity elements of the matrix in the following format: ",
-        "                     i   j  g[ij]  - facility, client, transportation cost. ",
-        "    The resulted file has 1000 rows.",
-    };
-    QStringList lines;
-    for (const char* line : kLines) lines << QString::fromLatin1(line);
-    return lines.join(QLatin1Char('\n'));
-}
 
 QIcon ProgramIcon() {
     QIcon icon;
@@ -124,6 +181,7 @@ QIcon ProgramIcon() {
     return icon.isNull() ? QIcon::fromTheme(QStringLiteral("org.uflgen.Uflgen")) : icon;
 }
 
+// A font of the given face, or the nearest face of the same kind, with pixel height and style.
 QFont DesignFont(const QString& face, int pixelHeight, bool bold, bool italic) {
     // The faces the layout was drawn with, then their nearest kin; Debian's fonts-liberation has
     // faces with the metrics of Arial and Courier New.
@@ -151,6 +209,111 @@ QFont DesignFont(const QString& face, int pixelHeight, bool bold, bool italic) {
     font.setBold(bold);
     font.setItalic(italic);
     return font;
+}
+
+// The style's greyed text of a disabled field, darkened (or lightened) towards the normal text
+// just enough to be read: the parameter fields are disabled, yet showing them is what they are for.
+QColor LegibleDisabledText(const QPalette& palette) {
+    const QColor base = palette.color(QPalette::Disabled, QPalette::Base);
+    const QColor grey = palette.color(QPalette::Disabled, QPalette::Text);
+    QColor strong = palette.color(QPalette::Active, QPalette::Text);
+    if (ContrastRatio(strong, base) < kLegibleContrast) {
+        strong = ContrastRatio(kBlack, base) > ContrastRatio(kWhite, base) ? kBlack : kWhite;
+    }
+    constexpr int kSteps = 32;
+    for (int step = 0; step < kSteps; ++step) {
+        const auto mix = [step](int from, int to) { return from + (to - from) * step / kSteps; };
+        const QColor candidate(mix(grey.red(), strong.red()), mix(grey.green(), strong.green()),
+                               mix(grey.blue(), strong.blue()));
+        if (ContrastRatio(candidate, base) >= kLegibleContrast) return candidate;
+    }
+    return strong;
+}
+
+// Builds the control of one row on its parent and gives it its kind's settings; geometry, font and
+// the rest follow in the walk of the table.
+QWidget* Build(TForm1& form, TPanel* TForm1::*member, const ControlRow& row, QWidget* parent) {
+    auto* panel = new TPanel(parent);
+    SetColor(panel, QPalette::Window, row.background);
+    SetColor(panel, QPalette::WindowText, row.foreground);
+    return form.*member = panel;
+}
+
+QWidget* Build(TForm1& form, QLabel* TForm1::*member, const ControlRow& row, QWidget* parent) {
+    auto* label = new QLabel(QString::fromLatin1(row.text), parent);
+    label->setAutoFillBackground(true);
+    label->setMargin(0);
+    SetColor(label, QPalette::Window, row.background);
+    SetColor(label, QPalette::WindowText, row.foreground);
+    return form.*member = label;
+}
+
+QWidget* Build(TForm1& form, QFrame* TForm1::*member, const ControlRow&, QWidget* parent) {
+    auto* bevel = new QFrame(parent);
+    bevel->setFrameShape(QFrame::Box);
+    bevel->setFrameShadow(QFrame::Sunken);
+    bevel->setLineWidth(1);
+    bevel->setMidLineWidth(0);
+    bevel->lower();  // under the labels it frames
+    return form.*member = bevel;
+}
+
+QWidget* Build(TForm1& form, QLineEdit* TForm1::*member, const ControlRow& row, QWidget* parent) {
+    auto* edit = new QLineEdit(QString::fromLatin1(row.text), parent);
+    edit->setReadOnly(true);
+    edit->setEnabled(false);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Text, LegibleDisabledText(palette));
+    edit->setPalette(palette);
+    return form.*member = edit;
+}
+
+QWidget* Build(TForm1& form, TCodeEdit* TForm1::*member, const ControlRow& row, QWidget* parent) {
+    auto* edit = new TCodeEdit(parent);
+    edit->setMaxLength(32767);  // Qt's largest: no practical limit
+    edit->setText(QString::fromLatin1(row.text));
+    // Selected from the start: without a window manager keys can reach the field before it ever
+    // gets a focus event, and typing must still replace the code.
+    edit->selectAll();
+    return form.*member = edit;
+}
+
+QWidget* Build(TForm1& form, QPushButton* TForm1::*member, const ControlRow& row, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromLatin1(row.text), parent);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoDefault(false);
+    SetColor(button, QPalette::ButtonText, row.foreground);
+    QObject::connect(button, &QPushButton::clicked, &form,
+                     [&form, click = row.click] { TApplication::RunCommand([&form, click] { (form.*click)(); }); });
+    return form.*member = button;
+}
+
+QWidget* Build(TForm1& form, QPlainTextEdit* TForm1::*member, const ControlRow& row, QWidget* parent) {
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setWordWrapMode(QTextOption::WordWrap);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setTabChangesFocus(true);
+    SetColor(memo, QPalette::Base, row.background);
+    SetColor(memo, QPalette::Text, row.foreground);
+    memo->setPlainText(QString::fromLatin1(row.text));
+    return form.*member = memo;
+}
+
+}  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](int value) {
+            const double v = value / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 TPanel::TPanel(QWidget* parent) : QFrame(parent) {
@@ -185,14 +348,16 @@ TForm1::TForm1(std::optional<ScreenMetrics> metrics) {
     setAutoFillBackground(true);
     SetColor(this, QPalette::Window, kNavy);
 
-    m_metrics = metrics.value_or(ScreenMetrics{LogicalPixelsPerInch(), 0});
-    const int windowFontHeight = WindowFontHeightForScreen(kDesignedWindowFontHeight, m_metrics.pixelsPerInch);
-    setFont(DesignFont(QStringLiteral("MS Sans Serif"), windowFontHeight, false, false));
-    if (m_metrics.measuredTextHeight == 0) m_metrics.measuredTextHeight = QFontMetrics(font()).height();
-    m_layout = ScaleLayout(DesignedLayout(), m_metrics.measuredTextHeight, m_metrics.pixelsPerInch);
+    // Step 1: the window's font for the screen's resolution; step 2 (in BuildControls): the
+    // controls for the height of "0" in that font.
+    ScreenMetrics m = metrics.value_or(ScreenMetrics{LogicalPixelsPerInch(), 0});
+    setFont(DesignFont(QStringLiteral("MS Sans Serif"),
+                       WindowFontHeightForScreen(kDesignedWindowFontHeight, m.pixelsPerInch), false, false));
+    if (m.measuredTextHeight == 0) m.measuredTextHeight = QFontMetrics(font()).height();
 
-    BuildControls();
-    ApplyLayout();
+    BuildScrollBox();
+    BuildControls(m);
+    SaveDialog1 = new TSaveDialog(this);
 
     move(kWindowLeft, kWindowTop);
     resize(kWindowWidth, kWindowHeight);
@@ -201,7 +366,7 @@ TForm1::TForm1(std::optional<ScreenMetrics> metrics) {
 
 TForm1::~TForm1() = default;
 
-void TForm1::BuildControls() {
+void TForm1::BuildScrollBox() {
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setFrameShape(QFrame::NoFrame);
@@ -218,99 +383,26 @@ void TForm1::BuildControls() {
     auto* client = new QWidget;
     client->setObjectName(QStringLiteral("ClientArea"));
     ScrollBox1->setWidget(client);
-
-    Panel1 = new TPanel(client);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    SetColor(Panel1, QPalette::Window, ActiveCaptionColor());
-    SetColor(Panel1, QPalette::WindowText, kBlack);
-
-    Bevel1 = new QFrame(Panel1);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setFrameShape(QFrame::Box);
-    Bevel1->setFrameShadow(QFrame::Sunken);
-    Bevel1->setLineWidth(1);
-    Bevel1->setMidLineWidth(0);
-
-    QLabel** labels[] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &Label7, &Label8, &Label9, &Label10};
-    for (std::size_t k = 0; k < std::size(kLabels); ++k) {
-        auto* label = new QLabel(QString::fromLatin1(kLabels[k].text), Panel1);
-        label->setObjectName(QString::fromLatin1(kLabels[k].name));
-        label->setAutoFillBackground(true);
-        label->setMargin(0);
-        SetColor(label, QPalette::Window, ActiveCaptionColor());
-        SetColor(label, QPalette::WindowText, kLabels[k].color);
-        *labels[k] = label;
-    }
-
-    Edit1 = MakeParameterField(Panel1, "Edit1", "100");
-    Edit2 = MakeParameterField(Panel1, "Edit2", "100");
-    Edit3 = MakeParameterField(Panel1, "Edit3", "0");
-    Edit4 = MakeParameterField(Panel1, "Edit4", "4");
-    Edit5 = MakeParameterField(Panel1, "Edit5", "10");
-    Edit6 = new TCodeEdit(Panel1);
-    Edit6->setObjectName(QStringLiteral("Edit6"));
-    Edit6->setMaxLength(32767);  // Qt's largest: no practical limit
-    Edit6->setText(QStringLiteral("332"));
-
-    SpeedButton1 = MakeButton(Panel1, "SpeedButton1", "Create and Save");
-    SpeedButton2 = MakeButton(Panel1, "SpeedButton2", "Exit");
-    connect(SpeedButton1, &QPushButton::clicked, this,
-            [this] { TApplication::RunCommand([this] { SpeedButton1Click(); }); });
-    connect(SpeedButton2, &QPushButton::clicked, this,
-            [this] { TApplication::RunCommand([this] { SpeedButton2Click(); }); });
-
-    Memo1 = new QPlainTextEdit(Panel1);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setWordWrapMode(QTextOption::WordWrap);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setTabChangesFocus(true);
-    SetColor(Memo1, QPalette::Base, kSilver);
-    SetColor(Memo1, QPalette::Text, kBlack);
-    Memo1->setPlainText(DescriptionText());
-
-    QWidget::setTabOrder(Edit1, Edit2);
-    QWidget::setTabOrder(Edit2, Edit3);
-    QWidget::setTabOrder(Edit3, Edit4);
-    QWidget::setTabOrder(Edit4, Edit5);
-    QWidget::setTabOrder(Edit5, Edit6);
-    QWidget::setTabOrder(Edit6, Memo1);
-
-    SaveDialog1 = new TSaveDialog(this);
 }
 
-void TForm1::ApplyLayout() {
-    std::map<std::string, ControlGeometry> byName;
-    for (const ControlGeometry& c : m_layout) byName[c.name] = c;
-    auto place = [&byName](QWidget* widget) {
-        const ControlGeometry& c = byName.at(widget->objectName().toStdString());
+void TForm1::BuildControls(const ScreenMetrics& metrics) {
+    QWidget* client = ScrollBox1->widget();
+    for (const ControlRow& row : Controls()) {
+        const ControlGeometry c = ScaleControl(row.designed, metrics.measuredTextHeight, metrics.pixelsPerInch);
+        QWidget* parent = Panel1 ? static_cast<QWidget*>(Panel1) : client;
+        QWidget* widget = std::visit([&](auto member) { return Build(*this, member, row, parent); }, row.member);
+        widget->setObjectName(QString::fromStdString(c.name));
         widget->setGeometry(c.left, c.top, c.width, c.height);
-        return c;
-    };
+        if (row.face) widget->setFont(DesignFont(QString::fromLatin1(row.face), c.fontHeight, true, row.italic));
 
-    const ControlGeometry panel = place(Panel1);
-    Panel1->setFont(DesignFont(QStringLiteral("MS Sans Serif"), panel.fontHeight, true, false));
-    Panel1->parentWidget()->setFixedSize(panel.left + panel.width, panel.top + panel.height);
-
-    place(Bevel1);
-    Bevel1->lower();
-    QLabel* labels[] = {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10};
-    for (std::size_t k = 0; k < std::size(labels); ++k) {
-        const ControlGeometry c = place(labels[k]);
-        labels[k]->setFont(DesignFont(QString::fromLatin1(kLabels[k].face), c.fontHeight, true, kLabels[k].italic));
-        labels[k]->adjustSize();  // labels size themselves to their text, keeping left and top
+        if (widget == Panel1) {
+            client->setFixedSize(c.left + c.width, c.top + c.height);
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            label->adjustSize();  // labels size themselves to their text, keeping left and top
+        } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            edit->resize(c.width, QFontMetrics(edit->font()).height() + kFieldFrame);
+        }
     }
-    const int fieldHeight = QFontMetrics(Panel1->font()).height() + kFieldFrame;
-    for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4, Edit5, static_cast<QLineEdit*>(Edit6)}) {
-        const ControlGeometry c = place(edit);
-        edit->resize(c.width, fieldHeight);
-    }
-    for (QPushButton* button : {SpeedButton1, SpeedButton2}) {
-        const ControlGeometry c = place(button);
-        button->setFont(DesignFont(QStringLiteral("Arial"), c.fontHeight, true, true));
-    }
-    place(Memo1);
 }
 
 void TForm1::showEvent(QShowEvent* event) {

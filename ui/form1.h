@@ -3,15 +3,12 @@
 #pragma once
 
 #include <QColor>
-#include <QFont>
 #include <QFrame>
-#include <QIcon>
 #include <QLineEdit>
 #include <QWidget>
 #include <optional>
 
 #include "layout.h"
-#include "platform.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -60,10 +57,6 @@ public:
     /// Writes the program's matrix to the file name last chosen in SaveDialog1.
     void SaveData();
 
-    /// The metrics and the layout the window was built with.
-    [[nodiscard]] const ScreenMetrics& Metrics() const noexcept { return m_metrics; }
-    [[nodiscard]] const std::vector<ControlGeometry>& Layout() const noexcept { return m_layout; }
-
     QScrollArea* ScrollBox1 = nullptr;
     TPanel* Panel1 = nullptr;
     QLabel* Label1 = nullptr;
@@ -92,23 +85,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void BuildControls();
-    void ApplyLayout();
+    void BuildScrollBox();
+    void BuildControls(const ScreenMetrics& metrics);
     void FitOuterSize();
 
-    ScreenMetrics m_metrics;
-    std::vector<ControlGeometry> m_layout;
     bool m_outerSizeFitted = false;
     int m_frameWaits = 0;
 };
 
-/// The caption: 47 blanks, then the program's name.
-[[nodiscard]] QString Form1Caption();
-/// The ten lines of the description text, joined by line ends.
-[[nodiscard]] QString DescriptionText();
-/// The program's icon in every size built in; the icon theme's one when none is.
-[[nodiscard]] QIcon ProgramIcon();
-/// A font of the given face, or the nearest face of the same kind, with pixel height and style.
-[[nodiscard]] QFont DesignFont(const QString& face, int pixelHeight, bool bold, bool italic);
+/// The contrast ratio of two colours as the web's accessibility guidelines define it: from 1 (the
+/// same) to 21 (black on white).
+[[nodiscard]] double ContrastRatio(const QColor& a, const QColor& b);
 
 }  // namespace uflgen

@@ -1,8 +1,7 @@
-// The main window's designed layout and the two start-up adjustments that fit it to the screen.
-// Pure functions over plain numbers, free of Qt.
+// The two start-up adjustments that fit the main window's designed layout to the screen: pure
+// functions over plain numbers, free of Qt.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,17 +28,16 @@ struct ControlGeometry {
     friend bool operator==(const ControlGeometry&, const ControlGeometry&) = default;
 };
 
-/// Panel1 and every control on it, as designed; the controls on the panel come first and Panel1
-/// last, the order in which they are rescaled.
-[[nodiscard]] const std::vector<ControlGeometry>& DesignedLayout();
-
 /// Step 1: the window's font height for a screen of the given resolution.
 [[nodiscard]] int WindowFontHeightForScreen(int designedHeight, int pixelsPerInch) noexcept;
 
-/// Step 2: every control rescaled by measured / kDesignedTextHeight, where measured is the height of
-/// "0" in the window's font after step 1. Left and top, and the right and bottom edges, are scaled;
-/// own fonts are scaled through their point size at the given resolution. Nothing changes when
-/// measured equals kDesignedTextHeight.
+/// Step 2 for one control: rescaled by measured / kDesignedTextHeight, where measured is the height
+/// of "0" in the window's font after step 1. Left and top, and the right and bottom edges, are
+/// scaled; an own font is scaled through its point size at the given resolution. Nothing changes
+/// when measured equals kDesignedTextHeight.
+[[nodiscard]] ControlGeometry ScaleControl(ControlGeometry control, int measuredTextHeight, int pixelsPerInch);
+
+/// Step 2 for every control of the layout, as ScaleControl.
 [[nodiscard]] std::vector<ControlGeometry> ScaleLayout(std::vector<ControlGeometry> layout, int measuredTextHeight,
                                                        int pixelsPerInch);
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
+#include <vector>
 
 namespace uflgen {
 namespace {
@@ -37,51 +37,52 @@ TEST(WindowFontHeightForScreen, ScalesByTheResolutionAgainst120) {
     for (const auto& [ppi, height] : cases) EXPECT_EQ(WindowFontHeightForScreen(13, ppi), height) << ppi;
 }
 
-std::map<std::string, ControlGeometry> ByName(const std::vector<ControlGeometry>& layout) {
-    std::map<std::string, ControlGeometry> byName;
-    for (const ControlGeometry& c : layout) byName[c.name] = c;
-    return byName;
+// Designed controls of the window, the inputs of the cases below.
+const ControlGeometry kPanel1{"Panel1", 2, 2, 640, 471, 13};
+const ControlGeometry kLabel1{"Label1", 104, 16, 438, 26, 23};
+const ControlGeometry kLabel10{"Label10", 54, 228, 47, 20, 17};
+const ControlGeometry kEdit6{"Edit6", 120, 228, 57, 24, 0};
+const ControlGeometry kMemo1{"Memo1", 60, 278, 520, 177, 0};
+const ControlGeometry kSpeedButton2{"SpeedButton2", 504, 224, 89, 33, 17};
+
+TEST(ScaleControl, ChangesNothingAtTheDesignedTextHeight) {
+    for (const int ppi : {120, 96, 144}) {
+        for (const ControlGeometry& c : {kPanel1, kLabel1, kEdit6}) EXPECT_EQ(ScaleControl(c, 16, ppi), c) << ppi;
+    }
 }
 
-TEST(ScaleLayout, ChangesNothingAtTheDesignedTextHeight) {
-    for (const int ppi : {120, 96, 144}) EXPECT_EQ(ScaleLayout(DesignedLayout(), 16, ppi), DesignedLayout()) << ppi;
-}
-
-TEST(ScaleLayout, KeepsEveryControlOfTheWindowWithThePanelLast) {
-    const auto& layout = DesignedLayout();
-    ASSERT_EQ(layout.size(), 21u);
-    EXPECT_EQ(layout.back().name, "Panel1");
-    const auto byName = ByName(layout);
-    EXPECT_EQ(byName.size(), 21u);
-    EXPECT_EQ(byName.at("Memo1"), (ControlGeometry{"Memo1", 60, 278, 520, 177, 0}));
-    EXPECT_EQ(byName.at("SpeedButton1"), (ControlGeometry{"SpeedButton1", 232, 224, 217, 33, 17}));
-}
-
-TEST(ScaleLayout, ScalesEdgesAndFontPointSizesByTheMeasuredHeight) {
+TEST(ScaleControl, ScalesEdgesAndFontPointSizesByTheMeasuredHeight) {
     struct Case {
         int ppi;
         int measured;
+        ControlGeometry designed;
         ControlGeometry expected;
     };
     const Case cases[] = {
         // 96 ppi, "0" 12 px high: 12/16. Panel1: right 642 -> 481.5 -> 482, bottom 473 -> 354.75 -> 355;
         // font 13 px = 9.75 -> 10 pt -> 7.5 -> 8 pt -> 10.67 -> 11 px.
-        {96, 12, {"Panel1", 2, 2, 480, 353, 11}},
+        {96, 12, kPanel1, {"Panel1", 2, 2, 480, 353, 11}},
         // left 104 -> 78, right 542 -> 406.5 -> 407; font 23 px = 17.25 -> 17 pt -> 12.75 -> 13 pt -> 17 px.
-        {96, 12, {"Label1", 78, 12, 329, 20, 17}},
-        {96, 12, {"Edit6", 90, 171, 43, 18, 0}},
+        {96, 12, kLabel1, {"Label1", 78, 12, 329, 20, 17}},
+        {96, 12, kEdit6, {"Edit6", 90, 171, 43, 18, 0}},
         // 144 ppi, "0" 19 px high: Label10's 17 px = 8.5 -> 9 pt -> 10.69 -> 11 pt -> 22 px.
-        {144, 19, {"Label10", 64, 271, 56, 24, 22}},
-        {144, 19, {"Memo1", 71, 330, 618, 210, 0}},
+        {144, 19, kLabel10, {"Label10", 64, 271, 56, 24, 22}},
+        {144, 19, kMemo1, {"Memo1", 71, 330, 618, 210, 0}},
         // 120 ppi, "0" 15 px high (Liberation Sans at 13 px): Edit6's left 112.5 rounds up to 113.
-        {120, 15, {"Edit6", 113, 214, 53, 22, 0}},
-        {120, 15, {"Panel1", 2, 2, 600, 441, 13}},
-        {120, 15, {"SpeedButton2", 473, 210, 83, 31, 15}},
+        {120, 15, kEdit6, {"Edit6", 113, 214, 53, 22, 0}},
+        {120, 15, kPanel1, {"Panel1", 2, 2, 600, 441, 13}},
+        {120, 15, kSpeedButton2, {"SpeedButton2", 473, 210, 83, 31, 15}},
     };
     for (const Case& c : cases) {
-        const auto scaled = ByName(ScaleLayout(DesignedLayout(), c.measured, c.ppi));
-        EXPECT_EQ(scaled.at(c.expected.name), c.expected) << c.ppi << " ppi, measured " << c.measured;
+        EXPECT_EQ(ScaleControl(c.designed, c.measured, c.ppi), c.expected) << c.ppi << " ppi, measured " << c.measured;
     }
+}
+
+TEST(ScaleLayout, ScalesEveryControlAsOnItsOwn) {
+    const std::vector<ControlGeometry> layout = {kLabel1, kEdit6, kPanel1};
+    const auto scaled = ScaleLayout(layout, 19, 144);
+    ASSERT_EQ(scaled.size(), layout.size());
+    for (std::size_t k = 0; k < layout.size(); ++k) EXPECT_EQ(scaled[k], ScaleControl(layout[k], 19, 144));
 }
 
 TEST(ScaleLayout, ScalesRightAndBottomEdgesNotSizes) {

@@ -5,12 +5,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 
 #ifndef _WIN32
+#include <signal.h>
 #include <sys/resource.h>
-
-#include <csignal>
 #endif
 
 #include "application.h"
@@ -57,14 +57,15 @@ TEST_F(Commands, SetsUpTheSaveDialogAsTheProgramNeedsIt) {
     for (const QString& initial : shown.initialSelection) {
         EXPECT_FALSE(initial.endsWith(QStringLiteral(".txt"))) << "no file name is offered at start";
     }
-    // Centred left to right on the screen, a third of the free height above the dialog.
+    // Its frame centred left to right on the screen, a third of the free height above it.
     const QRect free = m_form->screen()->availableGeometry();
-    EXPECT_NEAR(shown.geometry.center().x(), free.center().x(), 2);
-    const int above = shown.geometry.top() - free.top();
-    const int below = free.bottom() - shown.geometry.bottom();
-    if (above + below > 30) {
-        EXPECT_NEAR(above * 2, below, 4);
-    }
+    const int left = shown.frame.left() - free.left();
+    const int right = free.right() - shown.frame.right();
+    EXPECT_LE(std::abs(left - right), 1) << ::testing::PrintToString(shown.frame);
+    const int above = shown.frame.top() - free.top();
+    const int below = free.bottom() - shown.frame.bottom();
+    EXPECT_LE(std::abs(above * 2 - below), 2) << ::testing::PrintToString(shown.frame);
+    EXPECT_GT(above, 0);
 }
 
 TEST_F(Commands, OffersThePathChosenLastAtTheNextShowing) {
@@ -97,6 +98,67 @@ TEST_F(Commands, RefusesABadCodeBeforeGeneratingOrAskingForAFile) {
     EXPECT_EQ(ProgramMatrix(), before);
     EXPECT_EQ(ProgramRandomSource().State(), sourceBefore.State());
     EXPECT_EQ(m_form->Edit6->text(), QStringLiteral("332 ")) << "the program never changes the Code";
+}
+
+TEST_F(Commands, WrapsARefusedTextOfHundredsOfCharactersWithinTheScreen) {
+    const QString longCode = QString(300, QLatin1Char('7')) + QStringLiteral("x");
+    m_form->Edit6->setText(longCode);
+    Click(m_form->SpeedButton1);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    const BoxShowing& box = m_boxes[0];
+    EXPECT_EQ(box.text, QLatin1Char('\'') + longCode + QStringLiteral("' is not a valid integer value."));
+    EXPECT_TRUE(box.wholeTextShows);
+    EXPECT_TRUE(box.availableArea.contains(box.frame)) << ::testing::PrintToString(box.frame);
+}
+
+TEST_F(Commands, ShowsEveryBoxOverTheWindow) {
+    m_form->Edit6->setText(QStringLiteral("x"));
+    Click(m_form->SpeedButton1);
+    m_form->Edit6->setText(QStringLiteral("1"));
+    AnswerDialog(QString::fromStdString(m_dir.Path().string()));  // after the dialog has closed
+    Click(m_form->SpeedButton1);
+    ASSERT_EQ(m_boxes.size(), 2u);
+    for (const BoxShowing& box : m_boxes) {
+        SCOPED_TRACE(box.text.toStdString());
+        EXPECT_EQ(box.owner, m_form.get());
+        const QPoint offset = box.frame.center() - m_form->frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 8) << ::testing::PrintToString(box.frame);
+    }
+}
+
+TEST_F(Commands, LeaveNothingInTheUsersSettingsAndTakeNothingFromThem) {
+    const std::filesystem::path config = qEnvironmentVariable("XDG_CONFIG_HOME").toStdString();
+    ASSERT_FALSE(config.empty());
+    const auto entries = [&config] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(config)) {
+            names.push_back(entry.path().string());
+        }
+        return names;
+    };
+    const auto session = [this](bool save) {
+        AnswerDialog(std::nullopt);
+        Click(m_form->SpeedButton1);
+        if (save) {
+            AnswerDialog(QString::fromStdString(m_dir.File("saved.txt")));
+            Click(m_form->SpeedButton1);
+        }
+    };
+    session(true);
+    EXPECT_EQ(entries(), std::vector<std::string>{}) << "nothing is written";
+
+    // The folder history another Qt program left: the dialog neither opens there nor rewrites it.
+    const TempDir elsewhere;
+    const std::string shared = (config / "QtProject.conf").string();
+    const std::string history = "[FileDialog]\nlastVisited=file://" + elsewhere.Path().string() + "\nhistory=file://" +
+                                elsewhere.Path().string() + "\nviewMode=Detail\n";
+    WriteFile(shared, history);
+    session(false);
+    EXPECT_EQ(ReadFile(shared), history);
+    EXPECT_EQ(entries(), std::vector<std::string>{shared});
+    ASSERT_EQ(m_dialogs.size(), 3u);
+    EXPECT_NE(m_dialogs[2].directory, QString::fromStdString(elsewhere.Path().string()));
+    std::filesystem::remove(shared);
 }
 
 TEST_F(Commands, ShowsAnEmptyCodeWithNothingBetweenTheQuotes) {
@@ -186,29 +248,29 @@ TEST_F(Commands, ShowsAFullDiskKeepsTheNewMatrixAndSavesAgainAfterwards) {
     EXPECT_EQ(ReadFile(good), RenderInstanceText(MakeInstance(-332)));
 }
 
-// Lowers this process's file size limit for one scope; writes past it fail with EFBIG.
+// Lowers this process's file size limit for one scope. SIGXFSZ is left as the program set it: a
+// program that did not ignore it would be killed here, as the window program would be.
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes) {
         getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limited = m_saved;
         limited.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limited);
     }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
     rlimit m_saved{};
-    void (*m_oldHandler)(int) = nullptr;
 };
 
 TEST_F(Commands, ShowsAWriteCutShortMidwayAndGoesOn) {
+    struct sigaction current {};
+    sigaction(SIGXFSZ, nullptr, &current);
+    ASSERT_EQ(current.sa_handler, SIG_IGN) << "the application object ignores SIGXFSZ, or the write kills it";
+
     struct Case {
         rlim_t limit;
         const char* message;

@@ -1,65 +1,21 @@
 // Every control of the window in its designed layout, with texts, fonts, colours and flags.
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 
+#include "designed_controls.h"
 #include "window_fixture.h"
 
 namespace uflgen::test {
 namespace {
 
 class Controls : public WindowTest {};
-
-enum class Kind { Label, Field, Button, Memo, Frame, Panel };
-
-struct Expected {
-    const char* name;
-    Kind kind;
-    int left, top, width, height;  // width or height 0: fitted to the text or the font
-    const char* text;
-    const char* face;  // nullptr: the panel's font
-    int fontHeight;
-    bool italic;
-    QColor foreground;  // invalid: not checked
-    QColor background;
-    bool enabled;
-};
-
-const QColor kNone;
-const QColor kPanel(0x0A, 0x24, 0x6A);
-
-const Expected kControls[] = {
-    {"Panel1", Kind::Panel, 2, 2, 640, 471, "", "MS Sans Serif", 13, false, QColor(0, 0, 0), kPanel, true},
-    {"Label1", Kind::Label, 104, 16, 0, 0, "Uncapacitated Facility Location Problem", "Arial", 23, true,
-     QColor(255, 0, 0), kPanel, true},
-    {"Label2", Kind::Label, 72, 72, 0, 0, "Dimension", "Courier New", 20, true, QColor(255, 255, 255), kPanel, true},
-    {"Label3", Kind::Label, 368, 72, 0, 0, "Data", "Courier", 20, true, QColor(255, 255, 255), kPanel, true},
-    {"Label4", Kind::Label, 48, 128, 0, 0, "Facilities", "MS Sans Serif", 13, false, QColor(192, 192, 192), kPanel,
-     true},
-    {"Label5", Kind::Label, 48, 168, 0, 0, "Clients", "MS Sans Serif", 13, false, QColor(192, 192, 192), kPanel, true},
-    {"Label6", Kind::Label, 248, 128, 0, 0, "Transportation cost", "MS Sans Serif", 13, false, QColor(192, 192, 192),
-     kPanel, true},
-    {"Label7", Kind::Label, 296, 172, 0, 0, "Density (%)", "MS Sans Serif", 13, false, QColor(192, 192, 192), kPanel,
-     true},
-    {"Label8", Kind::Label, 416, 104, 0, 0, "from", "MS Sans Serif", 13, false, QColor(255, 255, 255), kPanel, true},
-    {"Label9", Kind::Label, 504, 104, 0, 0, "to", "MS Sans Serif", 13, false, QColor(255, 255, 255), kPanel, true},
-    {"Label10", Kind::Label, 54, 228, 0, 0, "Code", "MS Sans Serif", 17, false, QColor(255, 255, 255), kPanel, true},
-    {"Bevel1", Kind::Frame, 30, 64, 580, 145, "", nullptr, 13, false, kNone, kNone, true},
-    {"Edit1", Kind::Field, 136, 126, 73, 0, "100", nullptr, 13, false, kNone, kNone, false},
-    {"Edit2", Kind::Field, 136, 164, 73, 0, "100", nullptr, 13, false, kNone, kNone, false},
-    {"Edit3", Kind::Field, 400, 126, 73, 0, "0", nullptr, 13, false, kNone, kNone, false},
-    {"Edit4", Kind::Field, 488, 126, 73, 0, "4", nullptr, 13, false, kNone, kNone, false},
-    {"Edit5", Kind::Field, 400, 166, 73, 0, "10", nullptr, 13, false, kNone, kNone, false},
-    {"Edit6", Kind::Field, 120, 228, 57, 0, "332", nullptr, 13, false, kNone, kNone, true},
-    {"SpeedButton1", Kind::Button, 232, 224, 217, 33, "Create and Save", "Arial", 17, true, QColor(128, 0, 0), kNone,
-     true},
-    {"SpeedButton2", Kind::Button, 504, 224, 89, 33, "Exit", "Arial", 17, true, QColor(128, 0, 0), kNone, true},
-    {"Memo1", Kind::Memo, 60, 278, 520, 177, nullptr, nullptr, 13, false, QColor(0, 0, 0), QColor(192, 192, 192), true},
-};
 
 QString TextOf(QWidget* widget) {
     if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
@@ -69,17 +25,16 @@ QString TextOf(QWidget* widget) {
 }
 
 TEST_F(Controls, MatchTheDesignedLayoutTextsFontsAndColours) {
-    for (const Expected& e : kControls) {
+    for (const DesignedControl& e : kDesignedControls) {
         SCOPED_TRACE(e.name);
         auto* widget = m_form->findChild<QWidget*>(QString::fromLatin1(e.name));
         ASSERT_NE(widget, nullptr);
         const QRect g = widget->geometry();
-        EXPECT_EQ(g.left(), e.left);
-        EXPECT_EQ(g.top(), e.top);
-        if (e.width) {
+        EXPECT_EQ(g.topLeft(), QPoint(e.left, e.top));
+        if (e.kind != Kind::Label) {
             EXPECT_EQ(g.width(), e.width);
         }
-        if (e.height) {
+        if (e.kind != Kind::Label && e.kind != Kind::Field) {
             EXPECT_EQ(g.height(), e.height);
         }
         if (e.text) {
@@ -144,6 +99,44 @@ TEST_F(Controls, MatchTheDesignedLayoutTextsFontsAndColours) {
         if (e.kind != Kind::Panel) {
             EXPECT_EQ(widget->parentWidget(), m_form->Panel1);
         }
+    }
+}
+
+TEST(ContrastRatio, FollowsTheWebAccessibilityGuidelines) {
+    struct Case {
+        QColor a, b;
+        double ratio;
+    };
+    const Case cases[] = {
+        {QColor(0, 0, 0), QColor(255, 255, 255), 21.0},
+        {QColor(255, 255, 255), QColor(0, 0, 0), 21.0},
+        {QColor(0x77, 0x77, 0x77), QColor(0x77, 0x77, 0x77), 1.0},
+        {QColor(0xbe, 0xbe, 0xbe), QColor(0xef, 0xef, 0xef), 1.62},  // Fusion's disabled text
+        {QColor(0x76, 0x76, 0x76), QColor(255, 255, 255), 4.54},     // the lightest grey legible on white
+    };
+    for (const Case& c : cases) EXPECT_NEAR(ContrastRatio(c.a, c.b), c.ratio, 0.01) << c.a.name().toStdString();
+}
+
+TEST_F(Controls, ShowTheDisabledParameterFieldsLegibly) {
+    for (QLineEdit* field : {m_form->Edit1, m_form->Edit2, m_form->Edit3, m_form->Edit4, m_form->Edit5}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        EXPECT_FALSE(field->isEnabled());
+        EXPECT_TRUE(field->isReadOnly());
+        const QPalette palette = field->palette();
+        EXPECT_GE(ContrastRatio(palette.color(QPalette::Disabled, QPalette::Text),
+                                palette.color(QPalette::Disabled, QPalette::Base)),
+                  4.5);
+        // What the style really draws: the strongest text pixel against the field's background.
+        const QImage image = field->grab().toImage();
+        const QRect inside = image.rect().adjusted(3, 3, -3, -3);
+        const QColor background = image.pixelColor(inside.right(), inside.center().y());
+        double strongest = 1.0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                strongest = std::max(strongest, ContrastRatio(image.pixelColor(x, y), background));
+            }
+        }
+        EXPECT_GE(strongest, 4.5) << "background " << background.name().toStdString();
     }
 }
 

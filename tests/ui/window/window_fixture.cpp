@@ -1,6 +1,8 @@
 // The window fixture.
 #include "window_fixture.h"
 
+#include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -11,10 +13,17 @@ namespace uflgen::test {
 
 void WindowTest::SetUp() {
     TSaveDialog::SetExecuteHook([this](QFileDialog& dialog) -> std::optional<QString> {
+        // Shown and active for a moment, as in use: its frame is where the user would see it, and
+        // it leaves no window active when it closes.
+        dialog.show();
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        const QRect frame = dialog.frameGeometry();
+        dialog.hide();
         m_dialogs.push_back({dialog.nameFilters(), dialog.selectedNameFilter(), dialog.defaultSuffix(),
                              dialog.windowTitle(), dialog.directory().absolutePath(), dialog.selectedFiles(),
                              dialog.acceptMode(), dialog.fileMode(), dialog.options(), dialog.isSizeGripEnabled(),
-                             dialog.windowModality(), dialog.geometry()});
+                             dialog.windowModality(), frame});
         if (m_answers.empty()) {
             ADD_FAILURE() << "the save dialog was shown without an answer queued";
             return std::nullopt;
@@ -25,8 +34,19 @@ void WindowTest::SetUp() {
         return answer;
     });
     TApplication::SetMessageBoxHook([this](QMessageBox& box) {
-        m_boxes.push_back({box.windowTitle(), box.text(), box.icon(), box.standardButtons(), box.windowModality(),
-                           QWidget::mouseGrabber() != nullptr});
+        const bool grabbed = QWidget::mouseGrabber() != nullptr;
+        box.show();
+        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        const bool wholeTextShows = label && label->minimumSizeHint().width() <= label->width() &&
+                                    label->heightForWidth(label->width()) <= label->height();
+        const QRect frame = box.frameGeometry();
+        const QRect available = box.screen()->availableGeometry();
+        box.hide();
+        // The box may break a long text at invisible zero-width spaces; the text is the same.
+        QString text = box.text();
+        text.remove(QChar(0x200B));
+        m_boxes.push_back({box.windowTitle(), text, box.icon(), box.standardButtons(), box.windowModality(), grabbed,
+                           box.parentWidget(), frame, available, wholeTextShows});
     });
     m_form = std::make_unique<TForm1>(ScreenMetrics{120, 16});
     m_form->show();

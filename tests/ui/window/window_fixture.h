@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -16,8 +20,14 @@
 #include "form1.h"
 #include "test_support.h"
 
-/// Readable failure output for Qt strings.
+// Readable failure output for the Qt values the window tests compare.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QPoint& p, std::ostream* out) { *out << '(' << p.x() << ", " << p.y() << ')'; }
+inline void PrintTo(const QSize& s, std::ostream* out) { *out << s.width() << 'x' << s.height(); }
+inline void PrintTo(const QRect& r, std::ostream* out) {
+    *out << '(' << r.x() << ", " << r.y() << ") " << r.width() << 'x' << r.height();
+}
+inline void PrintTo(const QColor& c, std::ostream* out) { *out << c.name(QColor::HexArgb).toStdString(); }
 
 namespace uflgen::test {
 
@@ -34,7 +44,7 @@ struct DialogShowing {
     QFileDialog::Options options;
     bool sizeGrip;
     Qt::WindowModality modality;
-    QRect geometry;
+    QRect frame;  // the outer edges, window frame included
 };
 
 /// What an error box looked like when it was shown.
@@ -45,6 +55,10 @@ struct BoxShowing {
     QMessageBox::StandardButtons buttons;
     Qt::WindowModality modality;
     bool mouseGrabbed;
+    QWidget* owner;
+    QRect frame;          // where it showed, window frame included
+    QRect availableArea;  // of the screen it showed on
+    bool wholeTextShows;  // no piece of the text is wider than the room for it
 };
 
 class WindowTest : public ::testing::Test {

@@ -1,0 +1,239 @@
+// The window on a virtual X desktop, started as the program starts it: the layout at the
+// resolution the desktop states, against the layout rule with the font really used; the save
+// dialog's frame and its listing of /proc, /sys and /dev; the error box over the window.
+// desktop_tests.sh runs it at Xft.dpi 96, 120 and 144, with and without a window manager.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "application.h"
+#include "designed_controls.h"
+#include "form1.h"
+#include "platform.h"
+#include "save_dialog.h"
+#include "window_fixture.h"
+
+namespace uflgen::test {
+namespace {
+
+int DesktopDpi() { return qEnvironmentVariableIntValue("UFLGEN_TEST_DPI"); }
+bool WithWindowManager() { return qEnvironmentVariable("UFLGEN_TEST_WM") != QStringLiteral("none"); }
+
+// Ends the test program when the main thread stops answering: a hang fails, it does not wait for
+// the test's time limit.
+class Watchdog {
+public:
+    explicit Watchdog(std::chrono::seconds limit)
+        : m_thread([this, limit] {
+              std::unique_lock lock(m_mutex);
+              if (!m_done.wait_for(lock, limit, [this] { return m_stop; })) {
+                  std::fprintf(stderr, "the window stopped answering for %lld s\n",
+                               static_cast<long long>(limit.count()));
+                  std::_Exit(3);
+              }
+          }) {}
+    ~Watchdog() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_done.notify_one();
+        m_thread.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+// Runs body once a modal window of the given type is up, from inside its own event loop.
+template <typename T>
+void WhenModalShows(std::function<void(T&)> body) {
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, body] {
+        auto* modal = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!modal || !modal->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        body(*modal);
+    });
+    poll->start();
+}
+
+// Waits until the window manager has framed the window (no frame without one).
+QRect SettledFrame(QWidget& window) {
+    for (int k = 0; k < 100 && WithWindowManager(); ++k) {
+        if (window.frameGeometry() != window.geometry()) break;
+        QTest::qWait(20);
+    }
+    QTest::qWait(100);
+    return window.frameGeometry();
+}
+
+class Desktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_GT(DesktopDpi(), 0) << "UFLGEN_TEST_DPI: the resolution the desktop was given";
+        m_form = std::make_unique<TForm1>();
+        ShowInStartupState(*m_form);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+        // The program fits its outer size once the frame is known.
+        for (int k = 0; k < 100 && m_form->frameGeometry() != QRect(75, 42, 653, 508); ++k) QTest::qWait(20);
+    }
+
+    std::unique_ptr<TForm1> m_form;
+    TempDir m_dir;
+};
+
+TEST_F(Desktop, KeepsThePlaceAndOuterSizeOfTheWindow) {
+    EXPECT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchY(), DesktopDpi()) << "Qt's own scaling is off";
+    EXPECT_EQ(m_form->frameGeometry(), QRect(75, 42, 653, 508));
+}
+
+TEST_F(Desktop, LaysOutEveryControlByTheRuleWithTheFontReallyUsed) {
+    const int dpi = DesktopDpi();
+    // Step 1, worked out by hand: 13 px at 120 ppi.
+    const std::pair<int, int> fontHeights[] = {{96, 10}, {120, 13}, {144, 16}};
+    int windowFontHeight = 0;
+    for (const auto& [ppi, height] : fontHeights) {
+        if (ppi == dpi) windowFontHeight = height;
+    }
+    ASSERT_NE(windowFontHeight, 0) << "no hand-worked font height for " << dpi;
+    EXPECT_EQ(m_form->font().pixelSize(), windowFontHeight);
+    const int measured = QFontMetrics(m_form->font()).height();
+    std::printf("%d ppi: window font %d px, \"0\" %d px high in %s\n", dpi, windowFontHeight, measured,
+                QFontInfo(m_form->font()).family().toStdString().c_str());
+
+    for (const DesignedControl& d : kDesignedControls) {
+        SCOPED_TRACE(d.name);
+        auto* widget = m_form->findChild<QWidget*>(QString::fromLatin1(d.name));
+        ASSERT_NE(widget, nullptr);
+        const ControlGeometry rule =
+            ScaleControl({d.name, d.left, d.top, d.width, d.height, d.face ? d.fontHeight : 0}, measured, dpi);
+        const QRect g = widget->geometry();
+        EXPECT_EQ(g.topLeft(), QPoint(rule.left, rule.top));
+        switch (d.kind) {
+            case Kind::Label:
+                EXPECT_EQ(g.size(), widget->sizeHint()) << "a label fits its text";
+                break;
+            case Kind::Field:
+                EXPECT_EQ(g.width(), rule.width);
+                EXPECT_EQ(g.height(), QFontMetrics(m_form->Panel1->font()).height() + 8);
+                break;
+            default:
+                EXPECT_EQ(g.size(), QSize(rule.width, rule.height));
+        }
+        if (d.face) {
+            EXPECT_EQ(widget->font().pixelSize(), rule.fontHeight);
+        }
+    }
+
+    // The panel larger than the client area (at 144 ppi): scroll bars.
+    const QRect panel = m_form->Panel1->geometry();
+    const QSize client = m_form->ScrollBox1->size();
+    const bool tooWide = panel.right() + 1 > client.width();
+    const bool tooHigh = panel.bottom() + 1 > client.height();
+    EXPECT_EQ(
+        m_form->ScrollBox1->horizontalScrollBar()->isVisible() || m_form->ScrollBox1->verticalScrollBar()->isVisible(),
+        tooWide || tooHigh);
+    if (dpi == 144) {
+        EXPECT_TRUE(tooWide || tooHigh) << "at 144 ppi the panel does not fit";
+    }
+}
+
+TEST_F(Desktop, PlacesTheSaveDialogsFrameAndListsSystemFoldersAtOnce) {
+    const Watchdog watchdog(std::chrono::seconds(20));
+    QRect frame;
+    QRect free;
+    qint64 slowest = 0;
+    WhenModalShows<QFileDialog>([&](QFileDialog& dialog) {
+        frame = SettledFrame(dialog);
+        free = dialog.screen()->availableGeometry();
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        for (const char* folder : {"/proc", "/sys", "/dev"}) {
+            QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+            QElapsedTimer clock;
+            clock.start();
+            dialog.setDirectory(QString::fromLatin1(folder));
+            EXPECT_TRUE(loaded.wait(5000)) << folder;
+            QTest::qWait(50);  // the rows reach the view in the main thread
+            slowest = std::max(slowest, clock.elapsed());
+            EXPECT_GT(model->rowCount(model->index(QString::fromLatin1(folder))), 0) << folder;
+        }
+        dialog.reject();
+    });
+    m_form->SpeedButton1->click();
+    EXPECT_LT(slowest, 1000) << "ms to list the slowest of /proc, /sys and /dev";
+    ASSERT_TRUE(frame.isValid());
+    const int left = frame.left() - free.left();
+    const int right = free.right() - frame.right();
+    EXPECT_LE(std::abs(left - right), 1) << ::testing::PrintToString(frame);
+    const int above = frame.top() - free.top();
+    const int below = free.bottom() - frame.bottom();
+    EXPECT_LE(std::abs(above * 2 - below), 2) << ::testing::PrintToString(frame);
+}
+
+TEST_F(Desktop, ShowsAnIOFailureAfterTheDialogOverTheWindow) {
+    const Watchdog watchdog(std::chrono::seconds(20));
+    QWidget* owner = nullptr;
+    QRect boxFrame;
+    QString text;
+    WhenModalShows<QFileDialog>([&](QFileDialog& dialog) {
+        WhenModalShows<QMessageBox>([&](QMessageBox& box) {
+            boxFrame = SettledFrame(box);
+            owner = box.parentWidget();
+            text = box.text();
+            box.accept();
+        });
+        dialog.selectFile(QStringLiteral("/dev/full"));
+        static_cast<QDialog&>(dialog).accept();  // as the Save button does
+    });
+    m_form->SpeedButton1->click();
+    EXPECT_EQ(text, QStringLiteral("I/O error 112."));
+    EXPECT_EQ(owner, m_form.get());
+    // Over the window, not in the middle of the screen, which is elsewhere on this desktop.
+    const QRect window = m_form->frameGeometry();
+    const QPoint screenCentre = m_form->screen()->availableGeometry().center();
+    EXPECT_TRUE(window.contains(boxFrame)) << ::testing::PrintToString(boxFrame);
+    EXPECT_LT((boxFrame.center() - window.center()).manhattanLength(),
+              (boxFrame.center() - screenCentre).manhattanLength())
+        << ::testing::PrintToString(boxFrame);
+}
+
+}  // namespace
+}  // namespace uflgen::test
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    const uflgen::test::TempDir home;
+    qputenv("HOME", home.Path().string().c_str());
+    uflgen::TApplication application(argv[0]);
+    return RUN_ALL_TESTS();
+}
