@@ -1,146 +1,224 @@
-// The batch pipeline. Position k of the list goes to slot k % S of a ring; worker w renders the
-// positions w, w + N, w + 2N, ... and the sink's thread takes them in order. Each slot has a
-// sequence word: 2r means free for round r, 2r + 1 filled in round r.
+// The batch pipeline. The list is cut into chunks of consecutive positions; chunk c lives in slot
+// c % S of a ring while it is rendered and written. Workers claim the next chunk in order as soon
+// as its slot is free, so a worker that the system holds back delays one chunk, not every N-th
+// code. One mutex guards the claim counter, the slots' states and the stop flag; workers and the
+// writer wait on condition variables, once per chunk, never by spinning.
 #include "batch.h"
 
-#include <atomic>
+#include <algorithm>
+#include <condition_variable>
 #include <exception>
-#include <limits>
 #include <memory>
+#include <mutex>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "uflgen/generator.h"
 #include "uflgen/instance_text.h"
-#include "uflgen/solver_formats.h"
 
 namespace uflgen::cli {
 namespace {
 
 constexpr std::uint64_t kProgressEvery = 256;
+// Instances per chunk: enough that one wake-up serves some 150 microseconds of rendering, few
+// enough that a chunk of sparse texts stays near 256 KB.
+constexpr std::uint64_t kMaxChunkSize = 16;
+// Chunks per worker in the ring: one being rendered, one waiting to be written.
+constexpr std::uint64_t kSlotsPerWorker = 2;
 
-// One rendered instance. The sparse text goes straight into a buffer large enough for any
-// matrix (only the part used is ever touched); the other formats into a string.
-struct Rendered {
-    std::unique_ptr<char[]> sparse;
-    std::string text;
-    std::string_view view;
-};
-
-struct Slot {
-    std::atomic<std::uint64_t> sequence{0};
-    Rendered rendered;
-};
-
-// Generation and rendering with a matrix and a random source kept across calls.
-class Renderer {
+// The texts of consecutive positions, back to back. The sparse text is rendered in place into a
+// buffer with room for the largest text at its end; the other formats append to a string.
+class Chunk {
 public:
-    explicit Renderer(Format format) : m_format(format) {}
-
-    void Render(std::int32_t code, Rendered& out) {
-        GenerateInstance(code, m_matrix, m_random);
-        switch (m_format) {
-            case Format::Sparse:
-                if (!out.sparse) out.sparse.reset(new char[kInstanceTextBufferSize]);
-                out.view = std::string_view(out.sparse.get(), RenderInstanceText(m_matrix, out.sparse.get()));
-                return;
-            case Format::OrLib:
-                out.text.clear();
-                AppendOrLibText(m_matrix, out.text);
-                break;
-            case Format::Lp:
-                out.text.clear();
-                AppendLpText(code, m_matrix, out.text);
-                break;
+    void Render(const CodeList& codes, std::uint64_t first, std::uint64_t count, InstanceFormat format, CostMatrix& g) {
+        m_first = first;
+        m_ends.clear();
+        m_text.clear();
+        std::size_t used = 0;
+        for (std::uint64_t k = first; k < first + count; ++k) {
+            const std::int32_t code = codes.At(k);
+            GenerateInstance(code, g);
+            if (format == InstanceFormat::Sparse) {
+                Reserve(used, count - (k - first));
+                used += RenderInstanceText(g, m_sparse.get() + used);
+            } else {
+                AppendInstanceText(format, code, g, m_text);
+                used = m_text.size();
+            }
+            m_ends.push_back(used);
         }
-        out.view = out.text;
+        m_bytes = format == InstanceFormat::Sparse ? m_sparse.get() : m_text.data();
+    }
+
+    [[nodiscard]] std::uint64_t First() const noexcept { return m_first; }
+    [[nodiscard]] std::size_t Count() const noexcept { return m_ends.size(); }
+    [[nodiscard]] std::string_view Text(std::size_t k) const noexcept {
+        const std::size_t begin = k == 0 ? 0 : m_ends[k - 1];
+        return {m_bytes + begin, m_ends[k] - begin};
     }
 
 private:
-    Format m_format;
-    CostMatrix m_matrix;
-    RandomSource m_random;
+    // Room for the next text at offset used, planning for `left` texts of a generated instance's
+    // size. Generated texts all have that size, so the buffer is made once and kept.
+    void Reserve(std::size_t used, std::uint64_t left) {
+        if (m_sparse && m_capacity - used >= kInstanceTextBufferSize) return;
+        const std::size_t wanted =
+            used + static_cast<std::size_t>(left - 1) * kGeneratedInstanceTextSize + kInstanceTextBufferSize;
+        const std::size_t capacity = std::max(wanted, m_capacity);
+        // Not value-initialised: only the pages a text reaches are ever touched.
+        std::unique_ptr<char[]> grown(new char[capacity]);
+        if (used > 0) std::copy(m_sparse.get(), m_sparse.get() + used, grown.get());
+        m_sparse = std::move(grown);
+        m_capacity = capacity;
+    }
+
+    std::uint64_t m_first = 0;
+    std::vector<std::size_t> m_ends;  // end of each text
+    std::string m_text;
+    std::unique_ptr<char[]> m_sparse;
+    std::size_t m_capacity = 0;
+    const char* m_bytes = nullptr;
 };
 
-void WaitFor(std::atomic<std::uint64_t>& word, std::uint64_t wanted, const std::atomic<bool>& stop) {
-    // An instance takes microseconds: a short spin usually sees it done, and saves the sleep and
-    // wake-up of a blocking wait.
-    constexpr int kSpins = 4000;
-    for (int spin = 0; spin < kSpins; ++spin) {
-        if (word.load(std::memory_order_acquire) == wanted) return;
-        std::this_thread::yield();
-    }
-    for (std::uint64_t seen = word.load(std::memory_order_acquire); seen != wanted;
-         seen = word.load(std::memory_order_acquire)) {
-        if (stop.load(std::memory_order_relaxed)) return;
-        word.wait(seen, std::memory_order_acquire);
+// Hands the chunk's texts to the sink and reports progress at every kProgressEvery-th instance.
+void Deliver(const CodeList& codes, const Chunk& chunk, const InstanceSink& sink, const ProgressCallback& progress) {
+    for (std::size_t k = 0; k < chunk.Count(); ++k) {
+        const std::uint64_t position = chunk.First() + k;
+        sink(codes.At(position), chunk.Text(k));
+        if (progress && (position + 1) % kProgressEvery == 0) progress(position + 1);
     }
 }
 
-}  // namespace
+// The shared state of a parallel run.
+class Pipeline {
+public:
+    Pipeline(const CodeList& codes, InstanceFormat format, std::uint64_t chunkSize, unsigned workers)
+        : m_codes(codes),
+          m_format(format),
+          m_chunkSize(chunkSize),
+          m_chunkCount((codes.Count() + chunkSize - 1) / chunkSize),
+          m_slots(std::size_t{workers} * kSlotsPerWorker) {}
 
-void RunBatch(const CodeList& codes, Format format, unsigned jobs, const InstanceSink& sink,
-              const ProgressCallback& progress) {
-    const std::uint64_t total = codes.Count();
-    if (jobs <= 1 || total <= 1) {
-        Renderer renderer(format);
-        Rendered rendered;
-        for (std::uint64_t k = 0; k < total; ++k) {
-            const std::int32_t code = codes.At(k);
-            renderer.Render(code, rendered);
-            sink(k, code, rendered.view);
-            if (progress && (k + 1) % kProgressEvery == 0) progress(k + 1);
+    void Work() {
+        CostMatrix g;
+        for (;;) {
+            std::uint64_t chunk = 0;
+            {
+                std::unique_lock lock(m_mutex);
+                m_slotFreed.wait(lock, [this] { return m_stop || m_claimed == m_chunkCount || HasFreeSlot(); });
+                if (m_stop || m_claimed == m_chunkCount) return;
+                chunk = m_claimed++;
+            }
+            Slot& slot = SlotOf(chunk);
+            try {
+                const std::uint64_t first = chunk * m_chunkSize;
+                slot.chunk.Render(m_codes, first, std::min(m_chunkSize, m_codes.Count() - first), m_format, g);
+            } catch (...) {
+                Stop(std::current_exception());
+                return;
+            }
+            {
+                std::lock_guard lock(m_mutex);
+                slot.filled = chunk;
+            }
+            m_chunkFilled.notify_all();  // only the writer waits on it
         }
-        if (progress) progress(total);
-        return;
     }
 
-    const std::size_t slotCount = std::size_t{jobs} * 4;
-    std::vector<Slot> slots(slotCount);
-    std::atomic<bool> stop{false};
-
-    auto work = [&](unsigned worker) {
-        Renderer renderer(format);
-        for (std::uint64_t k = worker; k < total && !stop.load(std::memory_order_relaxed); k += jobs) {
-            Slot& slot = slots[k % slotCount];
-            const std::uint64_t round = k / slotCount;
-            WaitFor(slot.sequence, 2 * round, stop);
-            if (stop.load(std::memory_order_relaxed)) return;
-            renderer.Render(codes.At(k), slot.rendered);
-            slot.sequence.store(2 * round + 1, std::memory_order_release);
-            slot.sequence.notify_all();
+    // On the calling thread: every chunk in order to the sink. Returns at a worker's failure.
+    void Write(const InstanceSink& sink, const ProgressCallback& progress) {
+        for (std::uint64_t chunk = 0; chunk < m_chunkCount; ++chunk) {
+            Slot& slot = SlotOf(chunk);
+            {
+                std::unique_lock lock(m_mutex);
+                m_chunkFilled.wait(lock, [&] { return m_stop || slot.filled == chunk; });
+                if (slot.filled != chunk) return;
+            }
+            Deliver(m_codes, slot.chunk, sink, progress);
+            {
+                std::lock_guard lock(m_mutex);
+                ++m_written;
+            }
+            m_slotFreed.notify_one();  // the one slot freed serves one claim
         }
+    }
+
+    // Makes every worker return soon: waiting ones at once, rendering ones after their chunk.
+    void Stop(std::exception_ptr failure = {}) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+            if (failure && !m_failure) m_failure = failure;
+        }
+        m_slotFreed.notify_all();
+        m_chunkFilled.notify_all();
+    }
+
+    [[nodiscard]] std::exception_ptr WorkerFailure() {
+        std::lock_guard lock(m_mutex);
+        return m_failure;
+    }
+
+private:
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+
+    struct Slot {
+        Chunk chunk;
+        std::uint64_t filled = kEmpty;  // the chunk the slot holds ready for the writer
     };
 
-    std::exception_ptr failure;
-    {
-        std::vector<std::jthread> workers;
-        workers.reserve(jobs);
-        for (unsigned w = 0; w < jobs; ++w) workers.emplace_back(work, w);
-        try {
-            for (std::uint64_t k = 0; k < total; ++k) {
-                Slot& slot = slots[k % slotCount];
-                const std::uint64_t round = k / slotCount;
-                WaitFor(slot.sequence, 2 * round + 1, stop);
-                sink(k, codes.At(k), slot.rendered.view);
-                slot.sequence.store(2 * round + 2, std::memory_order_release);
-                slot.sequence.notify_all();
-                if (progress && (k + 1) % kProgressEvery == 0) progress(k + 1);
-            }
-            if (progress) progress(total);
-        } catch (...) {
-            failure = std::current_exception();
-            stop.store(true);
-            for (Slot& slot : slots) {
-                // A waiter wakes only for a changed value: an impossible one makes it look at stop.
-                slot.sequence.store(std::numeric_limits<std::uint64_t>::max(), std::memory_order_release);
-                slot.sequence.notify_all();
-            }
+    Slot& SlotOf(std::uint64_t chunk) { return m_slots[static_cast<std::size_t>(chunk % m_slots.size())]; }
+    // The next chunk's slot held the chunk one ring before it, which must have been written.
+    [[nodiscard]] bool HasFreeSlot() const noexcept { return m_claimed < m_written + m_slots.size(); }
+
+    const CodeList& m_codes;
+    const InstanceFormat m_format;
+    const std::uint64_t m_chunkSize;
+    const std::uint64_t m_chunkCount;
+    std::vector<Slot> m_slots;
+
+    std::mutex m_mutex;
+    std::condition_variable m_slotFreed;
+    std::condition_variable m_chunkFilled;
+    std::uint64_t m_claimed = 0;  // chunks handed to workers
+    std::uint64_t m_written = 0;  // chunks the writer is done with
+    bool m_stop = false;
+    std::exception_ptr m_failure;
+};
+
+}  // namespace
+
+void RunBatch(const CodeList& codes, InstanceFormat format, unsigned jobs, const InstanceSink& sink,
+              const ProgressCallback& progress) {
+    const std::uint64_t total = codes.Count();
+    // Four chunks per worker at least, so that short lists still spread over the workers.
+    const std::uint64_t chunkSize = std::clamp<std::uint64_t>(total / (std::uint64_t{jobs} * 4), 1, kMaxChunkSize);
+    const std::uint64_t chunkCount = (total + chunkSize - 1) / chunkSize;
+    const auto workers = static_cast<unsigned>(std::min<std::uint64_t>(jobs, chunkCount));
+
+    if (workers <= 1) {
+        CostMatrix g;
+        Chunk chunk;
+        for (std::uint64_t k = 0; k < total; ++k) {
+            chunk.Render(codes, k, 1, format, g);
+            Deliver(codes, chunk, sink, progress);
         }
+    } else {
+        Pipeline pipeline(codes, format, chunkSize, workers);
+        {
+            std::vector<std::jthread> threads;
+            threads.reserve(workers);
+            try {
+                for (unsigned w = 0; w < workers; ++w) threads.emplace_back([&pipeline] { pipeline.Work(); });
+                pipeline.Write(sink, progress);
+            } catch (...) {
+                pipeline.Stop(std::current_exception());
+            }
+        }  // the workers have ended here
+        if (const std::exception_ptr failure = pipeline.WorkerFailure()) std::rethrow_exception(failure);
     }
-    if (failure) std::rethrow_exception(failure);
+    if (progress && total % kProgressEvery != 0) progress(total);
 }
 
 }  // namespace uflgen::cli

@@ -48,10 +48,15 @@ void Progress::Draw(std::uint64_t done) {
     m_drawn = true;
 }
 
+Progress::~Progress() {
+    if (m_drawn) std::fputc('\n', stderr);
+}
+
 void Progress::Finish() {
     if (!m_drawn) return;
     Draw(m_total);
     std::fputc('\n', stderr);
+    m_drawn = false;
 }
 
 }  // namespace uflgen::cli

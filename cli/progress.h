@@ -9,7 +9,13 @@ namespace uflgen::cli {
 class Progress {
 public:
     Progress(std::uint64_t total, bool wanted);
+    /// Ends a bar left unfinished by a failure, so that the failure's message gets a line of its own.
+    ~Progress();
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
     void Update(std::uint64_t done);
+    /// Draws the full bar and ends its line.
     void Finish();
 
 private:
@@ -17,7 +23,7 @@ private:
 
     std::uint64_t m_total;
     bool m_enabled;
-    bool m_drawn = false;
+    bool m_drawn = false;  // a bar is on the line, not yet ended
     std::chrono::steady_clock::time_point m_start;
     std::chrono::steady_clock::time_point m_lastDraw;
 };

@@ -9,7 +9,7 @@ namespace {
 void AppendNumber(std::string& text, std::int64_t value) {
     char digits[24];
     const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    text.append(digits, result.ptr);
+    text.append(digits, static_cast<std::size_t>(result.ptr - digits));
 }
 
 void AppendAssign(std::string& text, int i, int j) {
@@ -35,12 +35,16 @@ void AppendOrLibText(const CostMatrix& g, std::string& text) {
     AppendNumber(text, kClients);
     text += '\n';
     for (int i = 1; i <= kFacilities; ++i) {
-        text += " 0 ";
+        text += ' ';
+        AppendNumber(text, kOrLibCapacity);
+        text += ' ';
         AppendNumber(text, kFixedCost);
         text += '\n';
     }
     for (int j = 1; j <= kClients; ++j) {
-        text += " 0\n";
+        text += ' ';
+        AppendNumber(text, kOrLibDemand);
+        text += '\n';
         for (int i = 1; i <= kFacilities; ++i) {
             text += ' ';
             AppendNumber(text, g(i, j));

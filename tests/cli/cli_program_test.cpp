@@ -1,154 +1,559 @@
-// The real uflgen-cli executable: outputs byte for byte, file names, refusals, failures, and the
-// solver formats read back against the matrix.
+// The real uflgen-cli executable: outputs byte for byte, file names per format, refusals, faults on
+// real full disks, size limits and signals with exactly what each leaves on disk, codes from files,
+// help, and the solver formats read back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
-#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_support.h"
+#include "tool_process.h"
+#include "uflgen/formats.h"
 #include "uflgen/generator.h"
 #include "uflgen/instance_text.h"
+#include "uflgen/solver_formats.h"
 
 namespace uflgen {
 namespace {
 
+namespace fs = std::filesystem;
 using test::ReadFile;
-using test::WithTempDir;
 
-class CliProgram : public WithTempDir {
-protected:
-    test::ProcessResult Run(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), UFLGEN_CLI_PATH);
-        return test::RunProcess(arguments, m_dir.Path().string());
+std::string Sparse(std::int32_t code) { return RenderInstanceText(MakeInstance(code)); }
+
+std::string TextOf(const InstanceFormatInfo& format, std::int32_t code) {
+    std::string text;
+    AppendInstanceText(format.format, code, MakeInstance(code), text);
+    return text;
+}
+
+std::string Stream(const std::vector<std::int32_t>& codes) {
+    std::string text;
+    for (const std::int32_t code : codes) text += Sparse(code);
+    return text;
+}
+
+std::vector<std::int32_t> CodesFromTo(std::int32_t first, std::int32_t last) {
+    std::vector<std::int32_t> codes;
+    for (std::int32_t code = first; code <= last; ++code) codes.push_back(code);
+    return codes;
+}
+
+// Everything below a folder, hidden files included: relative path -> contents ("name/" for a folder).
+using Tree = std::map<std::string, std::string>;
+
+Tree TreeOf(const fs::path& folder) {
+    Tree tree;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).generic_string();
+        if (entry.is_directory()) {
+            tree[name + "/"] = "";
+        } else {
+            tree[name] = ReadFile(entry.path().string());
+        }
     }
+    return tree;
+}
+
+// Names only, for messages: a tree of instance files is too long to print.
+std::string Names(const Tree& tree) {
+    std::string names;
+    for (const auto& [name, contents] : tree) names += name + " (" + std::to_string(contents.size()) + " bytes)\n";
+    return names;
+}
+
+#define EXPECT_TREE(folder, expected)                                                 \
+    do {                                                                              \
+        const Tree actualTree = TreeOf(folder);                                       \
+        const Tree expectedTree = (expected);                                         \
+        EXPECT_TRUE(actualTree == expectedTree) << "left:\n"                          \
+                                                << Names(actualTree) << "expected:\n" \
+                                                << Names(expectedTree);               \
+    } while (false)
+
+class CliProgram : public ::testing::Test {
+protected:
+    test::ProcessResult Run(const std::vector<std::string>& arguments, const test::ToolSetup& setup = {}) {
+        return test::RunTool(arguments, m_capture.Path().string(), setup);
+    }
+    std::string In(const std::string& name) const { return m_dir.File(name); }
+
+    test::TempDir m_dir;      // where the tool writes: checked for exactly what it left
+    test::TempDir m_capture;  // the tool's standard streams and the tests' input files
 };
 
 TEST_F(CliProgram, WritesOneInstanceByteForByteToAFileAndToStandardOutput) {
-    const std::string expected = RenderInstanceText(MakeInstance(332));
     const auto toStdout = Run({"332"});
     EXPECT_EQ(toStdout.status, 0);
-    EXPECT_EQ(toStdout.out, expected);
+    EXPECT_TRUE(toStdout.out == Sparse(332));
     EXPECT_EQ(toStdout.err, "");
 
-    const std::string path = m_dir.File("332.txt");
-    const auto toFile = Run({"-o", path, "$14C"});
+    const auto toFile = Run({"-o", In("332.txt"), "$14C"});
     EXPECT_EQ(toFile.status, 0);
     EXPECT_EQ(toFile.out, "");
-    EXPECT_EQ(ReadFile(path), expected);
+    EXPECT_TREE(m_dir.Path(), (Tree{{"332.txt", Sparse(332)}}));
 
-    EXPECT_EQ(Run({"-o", "-", "332"}).out, expected);
+    EXPECT_TRUE(Run({"-o", "-", "332"}).out == Sparse(332));
 }
 
-TEST_F(CliProgram, WritesARangeAsTheSingleInstancesOneAfterAnother) {
-    const auto range = Run({"-j", "3", "--", "-3..4", "9"});
-    ASSERT_EQ(range.status, 0) << range.err;
-    std::string expected;
-    for (const std::int32_t code : {-3, -2, -1, 0, 1, 2, 3, 4, 9}) {
-        const auto single = Run({"-j", "1", "--", std::to_string(code)});
-        expected += single.out;
-    }
-    EXPECT_EQ(range.out.size(), 9 * kGeneratedInstanceTextSize);
-    EXPECT_EQ(range.out, expected);
-}
-
-TEST_F(CliProgram, NamesOneFilePerCodeInTheFolder) {
-    const std::string folder = m_dir.File("out");
-    const auto result = Run({"-d", folder, "-n", "ufl-{code}.dat", "--", "-1..1", "$10"});
-    ASSERT_EQ(result.status, 0) << result.err;
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"ufl--1.dat", "ufl-0.dat", "ufl-1.dat", "ufl-16.dat"}));
-    EXPECT_EQ(ReadFile(folder + "/ufl--1.dat"), RenderInstanceText(MakeInstance(-1)));
-
-    const auto defaults = Run({"-d", folder, "332"});
-    EXPECT_EQ(defaults.status, 0);
-    EXPECT_EQ(ReadFile(folder + "/332.txt"), RenderInstanceText(MakeInstance(332)));
-}
-
-TEST_F(CliProgram, RefusesABadCodeWithTheWindowsMessageAndWritesNothing) {
-    const std::string path = m_dir.File("never.txt");
-    const auto result = Run({"-o", path, "1", "33 2"});
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "uflgen-cli: '33 2' is not a valid integer value.\n");
-    EXPECT_EQ(result.out, "");
-    EXPECT_FALSE(std::filesystem::exists(path));
-}
-
-TEST_F(CliProgram, RefusesBadUsageWithStatusTwo) {
-    const std::vector<std::vector<std::string>> cases = {
-        {},                                                 // no code
-        {"9..3"},                                           // backwards
-        {"-f", "mps", "1"},                                 // unknown format
-        {"-j", "0", "1"},                                   // no jobs
-        {"-o", "a", "-d", "b", "1"},                        // two kinds of output
-        {"-n", "x{code}", "1"},                             // a name without a folder
-        {"-d", m_dir.File("d"), "-n", "same.txt", "1..2"},  // every code into one name
-    };
-    for (const auto& arguments : cases) {
+TEST_F(CliProgram, WritesCodesAndRangesAsTheInstancesOneAfterAnother) {
+    const std::string expected = Stream({-3, -2, -1, 0, 1, 2, 3, 4, 9});
+    for (const std::vector<std::string>& arguments : {
+             std::vector<std::string>{"-j", "3", "-3..4", "9"},  // a negative code needs no "--"
+             std::vector<std::string>{"-j", "1", "--", "-3..4", "9"},
+             std::vector<std::string>{"-q", "$FFFFFFFD..4", "0x9"},  // hexadecimal ends are signed
+         }) {
         const auto result = Run(arguments);
-        EXPECT_EQ(result.status, 2) << ::testing::PrintToString(arguments);
-        EXPECT_FALSE(result.err.empty());
-        EXPECT_EQ(result.out, "");
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_TRUE(result.out == expected)
+            << ::testing::PrintToString(arguments) << ": " << result.out.size() << " bytes";
     }
-    EXPECT_NE(Run({"9..3"}).err.find("runs backwards"), std::string::npos);
 }
 
-TEST_F(CliProgram, ReportsAFullDiskWithItsCodeThePathAndTheFailingCode) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    const auto result = Run({"-o", "/dev/full", "332", "333"});
+TEST_F(CliProgram, NamesEachFileByItsFormatsExtension) {
+    for (const InstanceFormatInfo& format : InstanceFormats()) {
+        const std::string folder = In(std::string(format.name));
+        const auto result = Run({"-d", folder, "-f", std::string(format.name), "-1..1"});
+        ASSERT_EQ(result.status, 0) << format.name << ": " << result.err;
+        Tree expected;
+        for (const std::int32_t code : {-1, 0, 1}) {
+            expected[std::to_string(code) + std::string(format.extension)] = TextOf(format, code);
+        }
+        EXPECT_TREE(folder, expected);
+    }
+}
+
+TEST_F(CliProgram, NamesFilesByThePatternAndMakesItsFolders) {
+    const auto result = Run({"-d", In("out") + "/", "-n", "set{code}/ufl-{code}.dat", "--", "-1..0", "$10"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TREE(m_dir.Path(), (Tree{{"out/", ""},
+                                    {"out/set-1/", ""},
+                                    {"out/set-1/ufl--1.dat", Sparse(-1)},
+                                    {"out/set0/", ""},
+                                    {"out/set0/ufl-0.dat", Sparse(0)},
+                                    {"out/set16/", ""},
+                                    {"out/set16/ufl-16.dat", Sparse(16)}}));
+    // One code needs no {code}; an existing file of that name is replaced.
+    ASSERT_EQ(Run({"-d", In("out"), "-n", "one.txt", "332"}).status, 0);
+    ASSERT_EQ(Run({"-d", In("out"), "-n", "one.txt", "333"}).status, 0);
+    EXPECT_TRUE(ReadFile(In("out/one.txt")) == Sparse(333));
+}
+
+TEST_F(CliProgram, RefusesBadUsageWithStatusTwoAndWritesNothing) {
+    const std::string folder = In("d");
+    const std::string file = In("all.txt");
+    const std::string missing = m_capture.File("missing.txt");
+    const std::string badList = m_capture.File("bad.txt");
+    test::WriteFile(badList, "1\n2..x\n");
+    std::string formats;
+    for (const InstanceFormatInfo& format : InstanceFormats()) {
+        formats += (formats.empty() ? "" : ",") + std::string(format.name);
+    }
+    const std::string help = " (see uflgen-cli --help)\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {{}, "no codes given: name them as arguments or with --codes-from FILE.\n"},
+        {{"9..3"}, "the range '9..3' runs backwards: 9 comes after 3.\n"},
+        {{"1.."}, "'1..' is not a valid range of codes: '' is not a valid integer value.\n"},
+        {{"1..2..3"}, "'1..2..3' is not a valid range of codes: '2..3' is not a valid integer value.\n"},
+        {{"-o", file, "1", "33 2"}, "'33 2' is not a valid integer value.\n"},
+        {{"-f", "nope", "1"}, "--format: nope not in {" + formats + "}" + help},
+        {{"-j", "0", "1"}, "--jobs: Value 0 not in range 1 to 1024" + help},
+        {{"-j", "1025", "1"}, "--jobs: Value 1025 not in range 1 to 1024" + help},
+        {{"-j", "two", "1"}, "--jobs: Value two not in range 1 to 1024" + help},
+        {{"-o", file, "-d", folder, "1"}, "--output excludes --dir" + help},
+        {{"-n", "x{code}", "1"}, "--name requires --dir" + help},
+        {{"-d", "", "1"}, "--dir: the name is empty" + help},
+        {{"-o", "", "1"}, "--output: the name is empty" + help},
+        {{"-d", folder, "-n", "", "1"}, "--name: the name is empty" + help},
+        {{"-d", folder, "-n", "same.txt", "1..2"},
+         "the --name pattern 'same.txt' must contain {code} when more than one code is given.\n"},
+        {{"-d", folder, "-n", "../{code}.txt", "1"},
+         "the --name pattern '../{code}.txt' leads outside the folder: use names below it.\n"},
+        {{"-d", folder, "-n", "a/../../{code}.txt", "1"},
+         "the --name pattern 'a/../../{code}.txt' leads outside the folder: use names below it.\n"},
+        {{"-d", folder, "-n", "/tmp/{code}.txt", "1"},
+         "the --name pattern '/tmp/{code}.txt' leads outside the folder: use names below it.\n"},
+        {{"-d", folder, "-n", "{code}/", "1"},
+         "the --name pattern '{code}/' ends with a separator: it must name a file.\n"},
+        {{"--codes-from", missing, "1"}, "cannot read codes from '" + missing + "': No such file or directory.\n"},
+        {{"-o", file, "--codes-from", badList},
+         "'" + badList + "' line 2: '2..x' is not a valid range of codes: 'x' is not a valid integer value.\n"},
+        {{"--bogus", "1"}, "The following argument was not expected: --bogus" + help},
+    };
+    for (const InstanceFormatInfo& format : InstanceFormats()) {
+        if (!format.oneInstancePerFile) continue;
+        const std::string name(format.name);
+        const std::string refusal = "the " + name + " format holds one instance per file, and ";
+        cases.push_back(
+            {{"-f", name, "0..2"}, refusal + "3 codes were given: use -d DIR to write one file per code.\n"});
+        cases.push_back({{"-f", name, "-o", file, "1", "2"},
+                         refusal + "2 codes were given: use -d DIR to write one file per code.\n"});
+    }
+    for (const Case& c : cases) {
+        const auto result = Run(c.arguments);
+        EXPECT_EQ(result.status, 2) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(result.err, "uflgen-cli: " + c.message) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(result.out, "") << ::testing::PrintToString(c.arguments);
+        EXPECT_TREE(m_dir.Path(), Tree{});
+    }
+}
+
+TEST_F(CliProgram, ReadsCodesFromFilesAndStandardInputAfterTheArguments) {
+    const std::string list = m_capture.File("list.txt");
+    test::WriteFile(list, "# the second set\n1..2\n\n  $10  # hexadecimal\r\n");
+    const auto fromFile = Run({"--codes-from", list, "5"});
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_TRUE(fromFile.out == Stream({5, 1, 2, 16}));
+
+    test::ToolSetup setup;
+    setup.input = "3\n-1..0\n";
+    const auto fromInput = Run({"-d", In("d"), "--codes-from", "-", "--codes-from", list}, setup);
+    ASSERT_EQ(fromInput.status, 0) << fromInput.err;
+    Tree expected = {{"d/", ""}};
+    for (const std::int32_t code : {3, -1, 0, 1, 2, 16}) expected["d/" + std::to_string(code) + ".txt"] = Sparse(code);
+    EXPECT_TREE(m_dir.Path(), expected);
+}
+
+// A fault, the command that meets it, and exactly what the tool must say and leave. In arguments
+// and messages, {D} stands for the test's folder.
+struct FaultCase {
+    const char* what;
+    std::function<void(const std::string& folder)> prepare;
+    std::vector<std::string> arguments;
+    long fileSizeLimit;
+    std::string message;
+    Tree left;
+};
+
+std::string WithFolder(std::string text, const std::string& folder) {
+    for (std::size_t at = text.find("{D}"); at != std::string::npos; at = text.find("{D}", at + folder.size())) {
+        text.replace(at, 3, folder);
+    }
+    return text;
+}
+
+void ExpectFaults(const std::vector<FaultCase>& cases, const test::TempDir& capture) {
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const std::string folder = dir.Path().string();
+        if (c.prepare) c.prepare(folder);
+        std::vector<std::string> arguments;
+        for (const std::string& argument : c.arguments) arguments.push_back(WithFolder(argument, folder));
+        test::ToolSetup setup;
+        setup.fileSizeLimit = c.fileSizeLimit;
+        const auto result = test::RunTool(arguments, capture.Path().string(), setup);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "uflgen-cli: " + WithFolder(c.message, folder) + "\n");
+        EXPECT_TREE(folder, c.left);
+    }
+}
+
+std::string Prefix(const std::string& text, std::size_t size) { return text.substr(0, size); }
+
+TEST_F(CliProgram, ReportsWriteFaultsInTheSystemsWordsAndLeavesNothingCutShortUnderAnInstancesName) {
+    const auto makeFile = [](const std::string& path) { test::WriteFile(path, "x"); };
+    ExpectFaults(
+        {
+            {"a full device",
+             nullptr,
+             {"-o", "/dev/full", "332", "333"},
+             -1,
+             "cannot write '/dev/full' (code 332): No space left on device. No instance is complete; the first, "
+             "code 332, is cut short.",
+             {}},
+            {"a file-size limit on a stream",
+             nullptr,
+             {"-o", "{D}/all.txt", "0..9"},
+             40000,
+             "cannot write '{D}/all.txt' (code 2): File too large. 2 instances are complete; the next, code 2, is "
+             "cut short.",
+             {{"all.txt", Prefix(Stream(CodesFromTo(0, 9)), 40000)}}},
+            {"a file-size limit on a folder",
+             nullptr,
+             {"-d", "{D}/inst", "0..9"},
+             10000,
+             "cannot write '{D}/inst/0.txt' (code 0): File too large. No file before it was written; none is left "
+             "for code 0.",
+             {{"inst/", ""}}},
+            {"a file given as folder",
+             [&](const std::string& d) { makeFile(d + "/file"); },
+             {"-d", "{D}/file", "1..2"},
+             -1,
+             "cannot make the folder '{D}/file' (code 1): Not a directory. No file before it was written; none is "
+             "left for code 1.",
+             {{"file", "x"}}},
+            {"a file where the pattern has a folder",
+             [&](const std::string& d) {
+                 fs::create_directory(d + "/out");
+                 makeFile(d + "/out/x");
+             },
+             {"-d", "{D}/out", "-n", "x/{code}.txt", "1..2"},
+             -1,
+             "cannot make the folder '{D}/out/x' (code 1): Not a directory. No file before it was written; none is "
+             "left for code 1.",
+             {{"out/", ""}, {"out/x", "x"}}},
+            {"a folder where the third file goes",
+             [](const std::string& d) { fs::create_directories(d + "/out/3.txt"); },
+             {"-j", "2", "-d", "{D}/out", "1..5"},
+             -1,
+             "cannot write '{D}/out/3.txt' (code 3): Is a directory. The 2 files before it are complete; none is "
+             "left for code 3.",
+             {{"out/", ""}, {"out/1.txt", Sparse(1)}, {"out/2.txt", Sparse(2)}, {"out/3.txt/", ""}}},
+            {"a folder given as output file",
+             nullptr,
+             {"-o", "{D}", "1"},
+             -1,
+             "cannot create '{D}' (code 1): Is a directory. Nothing was written.",
+             {}},
+            {"a missing folder above the output file",
+             nullptr,
+             {"-o", "{D}/missing/all.txt", "1"},
+             -1,
+             "cannot create '{D}/missing/all.txt' (code 1): No such file or directory. Nothing was written.",
+             {}},
+        },
+        m_capture);
+}
+
+// A tmpfs of its own, mounted for one test and unmounted at its end.
+class SmallDisk {
+public:
+    SmallDisk(const std::string& path, const std::string& size, bool readOnly, const test::TempDir& capture)
+        : m_path(path), m_capture(capture) {
+        fs::create_directories(path);
+        std::vector<std::string> command = {UFLGEN_SMALL_TMPFS, "mount", path, size};
+        if (readOnly) command.push_back("ro");
+        const auto result = test::RunProcess(command, capture.Path().string());
+        m_mounted = result.status == 0;
+        m_error = result.err;
+    }
+    ~SmallDisk() {
+        if (m_mounted) (void)test::RunProcess({UFLGEN_SMALL_TMPFS, "umount", m_path}, m_capture.Path().string());
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    [[nodiscard]] bool Mounted() const { return m_mounted; }
+    [[nodiscard]] const std::string& Error() const { return m_error; }
+
+private:
+    std::string m_path;
+    const test::TempDir& m_capture;
+    bool m_mounted = false;
+    std::string m_error;
+};
+
+TEST_F(CliProgram, ReportsAFullDiskAndAReadOnlyFolderInTheSystemsWords) {
+    {
+        const SmallDisk probe(m_dir.File("probe"), "64k", false, m_capture);
+        if (!probe.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (it takes root): " << probe.Error();
+    }
+    fs::remove(m_dir.File("probe"));
+    const std::string stream = Stream(CodesFromTo(0, 9));
+    // 64 KiB hold four instance files of four pages each, and 65,536 bytes of one stream.
+    struct Case {
+        const char* what;
+        bool readOnly;
+        std::vector<std::string> arguments;
+        std::string message;
+        Tree left;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a full disk under a stream",
+              false,
+              {"-o", "{D}/disk/all.txt", "0..9"},
+              "cannot write '{D}/disk/all.txt' (code 4): No space left on device. 4 instances are complete; the "
+              "next, code 4, is cut short.",
+              {{"disk/", ""}, {"disk/all.txt", Prefix(stream, 65536)}}},
+             {"a full disk under a folder",
+              false,
+              {"-j", "3", "-d", "{D}/disk/inst", "0..9"},
+              "cannot write '{D}/disk/inst/4.txt' (code 4): No space left on device. The 4 files before it are "
+              "complete; none is left for code 4.",
+              {{"disk/", ""},
+               {"disk/inst/", ""},
+               {"disk/inst/0.txt", Sparse(0)},
+               {"disk/inst/1.txt", Sparse(1)},
+               {"disk/inst/2.txt", Sparse(2)},
+               {"disk/inst/3.txt", Sparse(3)}}},
+             {"a read-only folder above a new folder",
+              true,
+              {"-d", "{D}/disk/sub", "1"},
+              "cannot make the folder '{D}/disk/sub' (code 1): Read-only file system. No file before it was "
+              "written; none is left for code 1.",
+              {{"disk/", ""}}},
+             {"a read-only folder above the output file",
+              true,
+              {"-o", "{D}/disk/all.txt", "1"},
+              "cannot create '{D}/disk/all.txt' (code 1): Read-only file system. Nothing was written.",
+              {{"disk/", ""}}},
+         }) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const std::string folder = dir.Path().string();
+        const SmallDisk disk(folder + "/disk", "64k", c.readOnly, m_capture);
+        ASSERT_TRUE(disk.Mounted()) << disk.Error();
+        std::vector<std::string> arguments;
+        for (const std::string& argument : c.arguments) arguments.push_back(WithFolder(argument, folder));
+        const auto result = Run(arguments);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "uflgen-cli: " + WithFolder(c.message, folder) + "\n");
+        EXPECT_TREE(folder, c.left);
+    }
+}
+
+// Waits until the run has written at least `bytes` below the path, so that a signal meets it busy.
+void WaitForOutput(const fs::path& path, std::uintmax_t bytes) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+        std::uintmax_t size = 0;
+        std::error_code error;
+        if (fs::is_directory(path, error)) {
+            for (const auto& entry : fs::directory_iterator(path, error)) size += entry.file_size(error);
+        } else {
+            size = fs::file_size(path, error);
+            if (error) size = 0;
+        }
+        if (size >= bytes || std::chrono::steady_clock::now() > deadline) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Starts a long run writing to target, sends the signal once some instances are written, and
+// returns the tool's message matched against the expected line (its groups: the count written,
+// the path named).
+std::smatch StopRunning(const std::vector<std::string>& arguments, const std::string& target, int signal,
+                        const std::string& line, const test::TempDir& capture, std::string& message) {
+    test::ToolProcess tool(arguments, capture.Path().string());
+    WaitForOutput(target, 3 * kGeneratedInstanceTextSize);
+    tool.Signal(signal);
+    const auto result = tool.Wait();
+    EXPECT_EQ(result.status, 128 + signal);
+    message = result.err;
+    std::smatch match;
+    EXPECT_TRUE(std::regex_match(message, match, std::regex(line))) << message;
+    return match;
+}
+
+TEST_F(CliProgram, StopsAtASignalCleansUpAndSaysWhereItStopped) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        const std::string stopped = std::string("uflgen-cli: stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM");
+        SCOPED_TRACE(stopped);
+        {
+            test::TempDir dir;
+            const std::string folder = dir.File("inst");
+            std::string message;
+            const std::smatch match = StopRunning(
+                {"-j", "2", "-d", folder, "0..2000000000"}, folder, signal,
+                stopped + " after ([0-9]+) of 2000000001 files: the last is '(.*)'\\.\n", m_capture, message);
+            ASSERT_EQ(match.size(), 3u);
+            const auto written = std::stoll(match[1]);
+            EXPECT_GE(written, 3);
+            EXPECT_EQ(match[2], folder + "/" + std::to_string(written - 1) + ".txt");
+            Tree expected = {{"inst/", ""}};  // and no temporary file
+            for (long long code = 0; code < written; ++code) {
+                expected["inst/" + std::to_string(code) + ".txt"] = Sparse(static_cast<std::int32_t>(code));
+            }
+            EXPECT_TREE(dir.Path(), expected);
+        }
+        {
+            test::TempDir dir;
+            const std::string file = dir.File("all.txt");
+            std::string message;
+            const std::smatch match = StopRunning(
+                {"-j", "2", "-o", file, "0..2000000000"}, file, signal,
+                stopped + " after ([0-9]+) of 2000000001 instances: '(.*)' ends with code ([0-9]+), complete\\.\n",
+                m_capture, message);
+            ASSERT_EQ(match.size(), 4u);
+            const auto written = std::stoll(match[1]);
+            EXPECT_EQ(match[2], file);
+            EXPECT_EQ(std::stoll(match[3]), written - 1);
+            const std::string text = ReadFile(file);
+            EXPECT_TRUE(text == Stream(CodesFromTo(0, static_cast<std::int32_t>(written - 1))))
+                << text.size() << " bytes for " << written << " instances";
+        }
+    }
+}
+
+TEST_F(CliProgram, ReportsAClosedPipeAsABrokenPipe) {
+    test::ToolSetup setup;
+    setup.pipeBytes = 100;  // as `| head -c 100` reads
+    const auto result = Run({"0..100000"}, setup);
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("I/O error 112."), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("/dev/full"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("code 332"), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, Sparse(0).substr(0, 100));
+    const std::regex line(
+        "uflgen-cli: cannot write standard output \\(code ([0-9]+)\\): Broken pipe\\. ([0-9]+) instances? (is|are) "
+        "complete; the next, code ([0-9]+), is cut short\\.\n");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(result.err, match, line)) << result.err;
+    EXPECT_EQ(match[1], match[2]);
+    EXPECT_EQ(match[1], match[4]);
 }
 
-TEST_F(CliProgram, KeepsTheFilesWrittenBeforeAFailureAndNamesTheFailingCode) {
-    const std::string folder = m_dir.File("out");
-    std::filesystem::create_directories(folder + "/3.txt");  // a folder where the third file should go
-    const auto result = Run({"-j", "2", "-d", folder, "1..5"});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("File access denied."), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("code 3"), std::string::npos) << result.err;
-    EXPECT_EQ(ReadFile(folder + "/2.txt"), RenderInstanceText(MakeInstance(2)));
-    EXPECT_FALSE(std::filesystem::exists(folder + "/4.txt"));
-}
-
-TEST_F(CliProgram, AnswersHelpAndVersion) {
+TEST_F(CliProgram, AnswersHelpAndVersionAndReportsThemFailingToBeWritten) {
     const auto help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* text : {"--output", "--dir", "--name", "--format", "--jobs", "--quiet", "sparse", "orlib", "lp"}) {
+    for (const char* text :
+         {"--output", "--dir", "--name", "--format", "--jobs", "--quiet", "--codes-from", "$FFFFFFFE..$1 is -2..1"}) {
         EXPECT_NE(help.out.find(text), std::string::npos) << text;
     }
+    for (const InstanceFormatInfo& format : InstanceFormats()) {
+        const std::string line = "  " + std::string(format.name) + " ";
+        EXPECT_NE(help.out.find(line), std::string::npos) << format.name;
+        EXPECT_NE(help.out.find("(" + std::string(format.extension) + ")"), std::string::npos) << format.extension;
+    }
+    EXPECT_EQ(help.out.find("after --"), std::string::npos) << "negative codes need no --";
+
     const auto version = Run({"--version"});
     EXPECT_EQ(version.status, 0);
-    const std::string prefix = "uflgen-cli ";
-    ASSERT_EQ(version.out.rfind(prefix, 0), 0u) << version.out;
-    const std::string number = version.out.substr(prefix.size());
-    EXPECT_EQ(std::count(number.begin(), number.end(), '.'), 2) << number;
-    EXPECT_EQ(number.find_first_not_of("0123456789.\n"), std::string::npos) << number;
-    EXPECT_EQ(number.back(), '\n');
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("uflgen-cli [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    for (const char* option : {"--help", "--version"}) {
+        test::ToolSetup setup;
+        setup.outputPath = "/dev/full";
+        const auto full = Run({option}, setup);
+        EXPECT_EQ(full.status, 1) << option;
+        EXPECT_EQ(full.err, "uflgen-cli: cannot write standard output: No space left on device.\n") << option;
+    }
 }
 
-TEST_F(CliProgram, DrawsAProgressBarOnATerminalUnlessQuiet) {
-    if (!std::filesystem::exists("/usr/bin/script")) GTEST_SKIP() << "no script(1) to give the tool a terminal";
-    auto onTerminal = [this](const std::string& options) {
-        const std::string command = std::string(UFLGEN_CLI_PATH) + " -j 1 -o /dev/null " + options + " 0..199999";
-        return test::RunProcess({"/usr/bin/script", "-qfec", command, "/dev/null"}, m_dir.Path().string());
+TEST_F(CliProgram, DrawsAProgressBarOnATerminalAndEndsItsLineBeforeAMessage) {
+    if (!fs::exists("/usr/bin/script")) GTEST_SKIP() << "no script(1) to give the tool a terminal";
+    auto onTerminal = [this](const std::string& command) {
+        return test::RunProcess({"/usr/bin/script", "-qfec", command, "/dev/null"}, m_capture.Path().string());
     };
-    const auto shown = onTerminal("");
+    const std::string tool = UFLGEN_CLI_PATH;
+    const auto shown = onTerminal(tool + " -j 1 -o /dev/null 0..199999");
     EXPECT_EQ(shown.status, 0);
     EXPECT_NE(shown.out.find("] 100%  200000/200000"), std::string::npos) << shown.out.substr(0, 300);
     EXPECT_NE(shown.out.find("[#"), std::string::npos);
-    const auto quiet = onTerminal("-q");
+    const auto quiet = onTerminal(tool + " -q -j 1 -o /dev/null 0..199999");
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.out.find('['), std::string::npos) << quiet.out.substr(0, 300);
     EXPECT_EQ(Run({"-j", "1", "-o", "/dev/null", "0..199999"}).err, "") << "no bar when standard error is no terminal";
+
+    // Stopped while the bar is shown: the message starts a line of its own.
+    const auto stopped =
+        onTerminal(tool + " -j 1 -o /dev/null 0..2000000000 & sleep 1.5; kill -INT $!; wait $!; echo status $?");
+    const std::size_t message = stopped.out.find("uflgen-cli: stopped by SIGINT");
+    ASSERT_NE(message, std::string::npos) << stopped.out.substr(0, 300);
+    EXPECT_NE(stopped.out.rfind("\r[", message), std::string::npos) << "the bar was drawn first";
+    EXPECT_EQ(stopped.out[message - 1], '\n');
+    EXPECT_NE(stopped.out.find("status 130"), std::string::npos);
 }
 
 std::vector<long long> Numbers(const std::string& text) {
@@ -159,9 +564,9 @@ std::vector<long long> Numbers(const std::string& text) {
     return numbers;
 }
 
-TEST_F(CliProgram, WritesTheOrLibLayoutOfTheMatrix) {
+TEST_F(CliProgram, WritesTheOrLibLayoutWithUnitDemandsAndCapacitiesForAllClients) {
     for (const std::int32_t code : {332, -7}) {
-        const auto result = Run({"-f", "orlib", "--", std::to_string(code)});
+        const auto result = Run({"-f", "orlib", std::to_string(code)});
         ASSERT_EQ(result.status, 0);
         const auto numbers = Numbers(result.out);
         const CostMatrix g = MakeInstance(code);
@@ -170,37 +575,44 @@ TEST_F(CliProgram, WritesTheOrLibLayoutOfTheMatrix) {
         EXPECT_EQ(numbers[1], 100);
         std::size_t k = 2;
         for (int i = 1; i <= 100; ++i) {
-            EXPECT_EQ(numbers[k++], 0) << "capacity";
+            EXPECT_EQ(numbers[k++], 100) << "capacity: the total demand";
             EXPECT_EQ(numbers[k++], 3000) << "fixed cost";
         }
         for (int j = 1; j <= 100; ++j) {
-            EXPECT_EQ(numbers[k++], 0) << "demand of client " << j;
+            EXPECT_EQ(numbers[k++], 1) << "demand of client " << j;
             for (int i = 1; i <= 100; ++i) ASSERT_EQ(numbers[k++], g(i, j)) << "client " << j << " facility " << i;
         }
     }
 }
 
 #ifdef UFLGEN_GLPSOL
-TEST_F(CliProgram, WritesAnLpModelThatGlpkReadsAndSolves) {
-    const std::string model = m_dir.File("332.lp");
-    ASSERT_EQ(Run({"-f", "lp", "-o", model, "332"}).status, 0);
-    const std::string report = m_dir.File("332.sol");
-    const auto solved =
-        test::RunProcess({UFLGEN_GLPSOL, "--lp", model, "--nomip", "-o", report}, m_dir.Path().string());
-    ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
-    // 100 demand rows and 1000 linking rows; 100 opening and 1000 assignment columns.
-    EXPECT_NE(solved.out.find("1100 rows, 1100 columns, 3000 non-zeros"), std::string::npos) << solved.out;
-    EXPECT_NE(solved.out.find("100 integer variables, all of which are binary"), std::string::npos) << solved.out;
-    EXPECT_NE(solved.out.find("OPTIMAL LP SOLUTION FOUND"), std::string::npos);
-    const std::string text = ReadFile(report);
-    const std::string label = "obj = ";
-    const std::size_t at = text.find(label, text.find("Objective:"));
-    ASSERT_NE(at, std::string::npos) << text.substr(0, 400);
-    const double bound = std::stod(text.substr(at + label.size()));
-    // A lower bound of the instance: above the cheapest possible assignment and one opened
-    // facility, below opening every facility.
-    EXPECT_GT(bound, 3000.0);
-    EXPECT_LT(bound, 100 * 3000.0 + 100 * 4.0);
+TEST_F(CliProgram, WritesModelsUnderTheirDefaultNamesThatGlpkReadsAndSolves) {
+    // GLPK reads a model by its format: the extension must say which one a file is.
+    const std::map<std::string, std::string> glpkOptions = {{".lp", "--lp"}, {".mps", "--freemps"}};
+    for (const InstanceFormatInfo& format : InstanceFormats()) {
+        const auto option = glpkOptions.find(std::string(format.extension));
+        if (option == glpkOptions.end()) continue;
+        SCOPED_TRACE(format.name);
+        const std::string folder = In(std::string(format.name));
+        ASSERT_EQ(Run({"-d", folder, "-f", std::string(format.name), "331..332"}).status, 0);
+        const std::string model = folder + "/332" + std::string(format.extension);
+        const std::string report = m_capture.File("332.sol");
+        const auto solved = test::RunProcess({UFLGEN_GLPSOL, option->second, model, "--nomip", "-o", report},
+                                             m_capture.Path().string());
+        ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
+        // 100 demand rows and 1000 linking rows; 100 opening and 1000 assignment columns.
+        EXPECT_NE(solved.out.find("1100 rows, 1100 columns, 3000 non-zeros"), std::string::npos) << solved.out;
+        EXPECT_NE(solved.out.find("100 integer variables, all of which are binary"), std::string::npos) << solved.out;
+        EXPECT_NE(solved.out.find("OPTIMAL LP SOLUTION FOUND"), std::string::npos);
+        const std::string text = ReadFile(report);
+        const std::string label = "obj = ";
+        const std::size_t at = text.find(label, text.find("Objective:"));
+        ASSERT_NE(at, std::string::npos) << text.substr(0, 400);
+        const double bound = std::stod(text.substr(at + label.size()));
+        // A lower bound of the instance: above one opened facility, below opening every facility.
+        EXPECT_GT(bound, 3000.0);
+        EXPECT_LT(bound, 100 * 3000.0 + 100 * 4.0);
+    }
 }
 #endif
 

@@ -9,8 +9,14 @@
 
 namespace uflgen {
 
+/// Demand of every client and capacity of every facility in the OR-Library layout. Readers that
+/// multiply an allocation cost by the demand get the costs as they are; readers of capacitated
+/// files find every facility able to serve all clients: both solve the same uncapacitated problem.
+inline constexpr int kOrLibDemand = 1;
+inline constexpr int kOrLibCapacity = kClients * kOrLibDemand;
+
 /// Appends the OR-Library uncapacitated warehouse-location layout of g to text: " m n", then per
-/// facility " capacity fixed-cost" (0 and 3000), then per client its demand (0) and its costs to
+/// facility " capacity fixed-cost" (100 and 3000), then per client its demand (1) and its costs to
 /// facilities 1..100, InfiniteCost where there is no link, ten numbers a line.
 void AppendOrLibText(const CostMatrix& g, std::string& text);
 

@@ -1,0 +1,138 @@
+// The generate command: its options and help, the checks that refuse bad usage before anything is
+// written, and the run itself.
+#include "generate_command.h"
+
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <vector>
+
+#include "batch.h"
+#include "default_jobs.h"
+#include "failures.h"
+#include "instance_outputs.h"
+#include "progress.h"
+#include "signals.h"
+#include "uflgen/formats.h"
+
+namespace uflgen::cli {
+namespace {
+
+constexpr unsigned kMaxJobs = 1024;
+
+std::vector<std::string> FormatNames() {
+    std::vector<std::string> names;
+    for (const InstanceFormatInfo& info : InstanceFormats()) names.emplace_back(info.name);
+    return names;
+}
+
+std::string FormatsHelp() {
+    std::string text = "Formats (file name with -d: {code} and the extension shown):\n";
+    std::string oneModel;
+    for (const InstanceFormatInfo& info : InstanceFormats()) {
+        std::string name(info.name);
+        name.resize(std::max<std::size_t>(name.size() + 2, 8), ' ');
+        text += Concat({"  ", name, info.description, " (", info.extension, ")\n"});
+        if (info.oneInstancePerFile) oneModel += Concat({oneModel.empty() ? "" : ", ", info.name});
+    }
+    if (!oneModel.empty()) {
+        text += Concat({"A solver reads one model per file: ", oneModel, " take more than one code only with -d.\n"});
+    }
+    return text;
+}
+
+// Each example on a line of its own, its comment two blanks after it: the man page keeps them apart.
+constexpr const char* kExamples =
+    "Examples:\n"
+    "  uflgen-cli 332 > 332.txt                      the window program's file of code 332\n"
+    "  uflgen-cli -d instances -10..9990             one file per code: instances/-10.txt ...\n"
+    "  uflgen-cli -d lp -f lp 0..99                  CPLEX LP models lp/0.lp ... lp/99.lp\n"
+    "  uflgen-cli -d sub -n 'set{code}/ufl.txt' 1..3  sub/set1/ufl.txt ... sub/set3/ufl.txt\n"
+    "  uflgen-cli --codes-from list.txt -o all.txt  the codes and ranges of a file, into one file\n"
+    "  seq 0 9 | uflgen-cli --codes-from - -d d      codes from standard input\n";
+
+constexpr const char* kExitStatus =
+    "Exit status: 0 on success; 1 when a file cannot be written (the message names the path, the code and what\n"
+    "is left); 2 for bad usage, a refused code or an unreadable codes file (nothing is written); 128 + the\n"
+    "signal's number when stopped by SIGINT, SIGTERM or SIGHUP; 70 for an internal error.\n";
+
+CLI::Validator NotEmpty() {
+    return CLI::Validator(
+        [](const std::string& value) { return value.empty() ? std::string("the name is empty") : std::string(); }, "",
+        "NOT EMPTY");
+}
+
+}  // namespace
+
+GenerateCommand::GenerateCommand(CLI::App& app) {
+    app.footer(Concat({CodeFormsHelp(), "\n", FormatsHelp(), "\n", kExamples, "\n", kExitStatus}));
+    AddCodeOptions(app, m_codes);
+    auto* output = app.add_option("-o,--output", m_output, "Write every instance into FILE ('-': standard output)")
+                       ->type_name("FILE")
+                       ->check(NotEmpty());
+    m_folderOption = app.add_option("-d,--dir", m_folder, "Write one file per code into DIR, made when missing")
+                         ->type_name("DIR")
+                         ->check(NotEmpty());
+    output->excludes(m_folderOption);
+    m_patternOption =
+        app.add_option("-n,--name", m_pattern,
+                       "File names in DIR, {code} being the decimal code; folders in it are made (default: {code} "
+                       "and the format's extension)")
+            ->type_name("PATTERN")
+            ->check(NotEmpty())
+            ->needs(m_folderOption);
+    app.add_option("-f,--format", m_format, "Output format (see Formats)")
+        ->type_name("FMT")
+        ->capture_default_str()
+        ->check(CLI::IsMember(FormatNames()));
+    m_jobsOption =
+        app.add_option("-j,--jobs", m_jobs,
+                       Concat({"Generate with N threads (default: the processors other programs leave idle, at most ",
+                               std::to_string(kMaxDefaultJobs), ")"}))
+            ->type_name("N")
+            ->check(CLI::Range(1u, kMaxJobs));
+    app.add_flag("-q,--quiet", m_quiet, "No progress bar");
+}
+
+int GenerateCommand::Run() const {
+    const CodeList codes = ReadCodes(m_codes);
+    const InstanceFormatInfo& format = *FindInstanceFormat(m_format);  // the option allows no other name
+    const bool toFolder = m_folderOption->count() > 0;
+    const std::uint64_t total = codes.Count();
+
+    std::unique_ptr<InstanceOutput> output;
+    if (toFolder) {
+        const std::string pattern =
+            m_patternOption->count() > 0 ? m_pattern : std::string(kCodePlaceholder) + std::string(format.extension);
+        CheckNamePattern(pattern);
+        if (total > 1 && pattern.find(kCodePlaceholder) == std::string::npos) {
+            throw UsageError(
+                Concat({"the --name pattern '", pattern, "' must contain {code} when more than one code is given"}));
+        }
+        output = std::make_unique<FolderOutput>(m_folder, pattern, total);
+    } else {
+        if (format.oneInstancePerFile && total > 1) {
+            throw UsageError(
+                Concat({"the ", format.name, " format holds one instance per file, and ", std::to_string(total),
+                        " codes were given: use -d DIR to write one file per code"}));
+        }
+        output = std::make_unique<StreamOutput>(m_output, total);
+    }
+    const unsigned jobs = m_jobsOption->count() > 0 ? m_jobs : DefaultJobs();
+
+    Progress progress(total, !m_quiet);
+    CatchStopSignals();
+    RunBatch(
+        codes, format.format, jobs,
+        [&output](std::int32_t code, std::string_view text) {
+            if (const int signal = PendingStopSignal()) {
+                throw Interrupted(signal, Concat({"stopped by ", SignalName(signal), " ", output->StoppedAt(), "."}));
+            }
+            output->Write(code, text);
+        },
+        [&progress](std::uint64_t done) { progress.Update(done); });
+    output->Finish();
+    progress.Finish();
+    return kExitSuccess;
+}
+
+}  // namespace uflgen::cli

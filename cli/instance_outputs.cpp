@@ -1,0 +1,184 @@
+// The stream and folder outputs, and the messages that say what a failure left behind.
+#include "instance_outputs.h"
+
+#include <utility>
+
+#include "failures.h"
+#include "uflgen/code_text.h"
+#include "uflgen/errors.h"
+#include "uflgen/file_system.h"
+
+#ifdef _WIN32
+#include <process.h>
+#define UFLGEN_GETPID _getpid
+#else
+#include <unistd.h>
+#define UFLGEN_GETPID getpid
+#endif
+
+namespace uflgen::cli {
+namespace {
+
+std::string Quoted(std::string_view path) { return Concat({"'", path, "'"}); }
+
+// "1 file", "2 files".
+std::string Counted(std::uint64_t count, std::string_view noun) {
+    return Concat({std::to_string(count), " ", noun, count == 1 ? "" : "s"});
+}
+
+std::string Failed(std::string_view what, std::int32_t code, const EInOutError& error) {
+    return Concat({what, " (code ", std::to_string(code), "): ", MessageWithPeriod(SystemDescription(error))});
+}
+
+// Deletes the temporary file unless the run got as far as renaming it.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string path) : m_path(std::move(path)) {}
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (!m_kept) (void)RemoveFileNoThrow(m_path);
+    }
+    [[nodiscard]] const std::string& Path() const noexcept { return m_path; }
+    void Keep() noexcept { m_kept = true; }
+
+private:
+    std::string m_path;
+    bool m_kept = false;
+};
+
+}  // namespace
+
+std::string FileNameFor(std::string_view pattern, std::int32_t code) {
+    std::string name;
+    const std::string decimal = std::to_string(code);
+    for (std::size_t pos = 0;;) {
+        const std::size_t found = pattern.find(kCodePlaceholder, pos);
+        name.append(pattern.substr(pos, found == std::string_view::npos ? std::string_view::npos : found - pos));
+        if (found == std::string_view::npos) break;
+        name += decimal;
+        pos = found + kCodePlaceholder.size();
+    }
+    return name;
+}
+
+void CheckNamePattern(std::string_view pattern) {
+    if (pattern.empty()) throw UsageError("the --name pattern is empty");
+    if (IsPathSeparator(pattern.back())) {
+        throw UsageError(
+            Concat({"the --name pattern ", Quoted(pattern), " ends with a separator: it must name a file"}));
+    }
+    bool absolute = IsPathSeparator(pattern.front());
+#ifdef _WIN32
+    absolute = absolute || (pattern.size() >= 2 && pattern[1] == ':');
+#endif
+    bool upwards = false;
+    for (std::size_t begin = 0; begin <= pattern.size();) {
+        std::size_t end = begin;
+        while (end < pattern.size() && !IsPathSeparator(pattern[end])) ++end;
+        upwards = upwards || pattern.substr(begin, end - begin) == "..";
+        begin = end + 1;
+    }
+    if (absolute || upwards) {
+        throw UsageError(
+            Concat({"the --name pattern ", Quoted(pattern), " leads outside the folder: use names below it"}));
+    }
+}
+
+StreamOutput::StreamOutput(std::string path, std::uint64_t total)
+    : m_path(std::move(path)), m_shownName(m_path == "-" ? "standard output" : Quoted(m_path)), m_total(total) {}
+
+void StreamOutput::Write(std::int32_t code, std::string_view text) {
+    if (!m_file) {
+        try {
+            m_file.emplace(m_path == "-" ? OutputFile::StandardOutput() : OutputFile(m_path));
+        } catch (const EInOutError& e) {
+            throw FileFailure(
+                Concat({Failed(Concat({"cannot create ", m_shownName}), code, e), " Nothing was written."}));
+        }
+    }
+    try {
+        m_file->Write(text);
+    } catch (const EInOutError& e) {
+        const std::string complete =
+            m_complete == 0
+                ? std::string("No instance is complete; the first")
+                : Concat({Counted(m_complete, "instance"), m_complete == 1 ? " is" : " are", " complete; the next"});
+        throw FileFailure(Concat({Failed(Concat({"cannot write ", m_shownName}), code, e), " ", complete, ", code ",
+                                  std::to_string(code), ", is cut short."}));
+    }
+    ++m_complete;
+    m_lastCode = code;
+}
+
+void StreamOutput::Finish() {
+    if (!m_file) return;
+    try {
+        m_file->Close();
+    } catch (const EInOutError& e) {
+        throw FileFailure(Concat({Failed(Concat({"cannot close ", m_shownName}), m_lastCode, e), " All ",
+                                  Counted(m_complete, "instance"), " were written; the end of the file may be lost."}));
+    }
+}
+
+std::string StreamOutput::StoppedAt() const {
+    if (m_complete == 0) return "before the first instance: nothing was written";
+    return Concat({"after ", std::to_string(m_complete), " of ", Counted(m_total, "instance"), ": ", m_shownName,
+                   " ends with code ", std::to_string(m_lastCode), ", complete"});
+}
+
+FolderOutput::FolderOutput(std::string folder, std::string pattern, std::uint64_t total)
+    : m_folder(std::move(folder)),
+      m_pattern(std::move(pattern)),
+      m_total(total),
+      m_temporarySuffix(Concat({".", std::to_string(UFLGEN_GETPID()), ".tmp"})) {
+    while (m_folder.size() > 1 && IsPathSeparator(m_folder.back())) m_folder.pop_back();
+}
+
+void FolderOutput::Write(std::int32_t code, std::string_view text) {
+    const std::string name = FileNameFor(m_pattern, code);
+    std::size_t split = name.size();
+    while (split > 0 && !IsPathSeparator(name[split - 1])) --split;
+    const std::string folder = split == 0 ? m_folder : Concat({m_folder, "/", name.substr(0, split - 1)});
+    const std::string base = name.substr(split);
+    const std::string path = Concat({folder, "/", base});
+
+    if (folder != m_madeFolder) {
+        try {
+            MakeDirectories(folder);
+        } catch (const EInOutError& e) {
+            throw FileFailure(
+                Concat({Failed(Concat({"cannot make the folder ", Quoted(folder)}), code, e), " ", WhatIsLeft(code)}));
+        }
+        m_madeFolder = folder;
+    }
+    // Hidden, and named for this process, so that two runs into one folder never share one.
+    TemporaryFile temporary(Concat({folder, "/.", base, m_temporarySuffix}));
+    try {
+        OutputFile file(temporary.Path());
+        file.Write(text);
+        file.Close();
+        ReplaceFile(temporary.Path(), path);
+    } catch (const EInOutError& e) {
+        throw FileFailure(Concat({Failed(Concat({"cannot write ", Quoted(path)}), code, e), " ", WhatIsLeft(code)}));
+    }
+    temporary.Keep();
+    ++m_complete;
+    m_lastPath = path;
+}
+
+std::string FolderOutput::WhatIsLeft(std::int32_t code) const {
+    const std::string before =
+        m_complete == 0
+            ? std::string("No file before it was written")
+            : Concat({"The ", Counted(m_complete, "file"), " before it ", m_complete == 1 ? "is" : "are", " complete"});
+    return Concat({before, "; none is left for code ", std::to_string(code), "."});
+}
+
+std::string FolderOutput::StoppedAt() const {
+    if (m_complete == 0) return "before the first file: nothing was written";
+    return Concat(
+        {"after ", std::to_string(m_complete), " of ", Counted(m_total, "file"), ": the last is ", Quoted(m_lastPath)});
+}
+
+}  // namespace uflgen::cli

@@ -1,0 +1,77 @@
+// Where the generated instances go: one stream (a file or standard output) or one file per code in
+// a folder. Each counts what it has completed, so that a failure or an interruption can say what is
+// left.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "uflgen/output_file.h"
+
+namespace uflgen::cli {
+
+/// The placeholder of a --name pattern: the decimal code.
+inline constexpr std::string_view kCodePlaceholder = "{code}";
+
+/// The pattern with every placeholder replaced by the decimal code.
+[[nodiscard]] std::string FileNameFor(std::string_view pattern, std::int32_t code);
+
+/// Throws UsageError when the pattern cannot name files inside a folder: it is empty, ends with a
+/// separator, is absolute, or has a ".." part.
+void CheckNamePattern(std::string_view pattern);
+
+class InstanceOutput {
+public:
+    virtual ~InstanceOutput() = default;
+    /// Writes the instance of the code. Throws FileFailure naming the path, the code, the system's
+    /// description and what is left.
+    virtual void Write(std::int32_t code, std::string_view text) = 0;
+    /// Completes the output; throws FileFailure.
+    virtual void Finish() = 0;
+    /// Where a run stopped now: how much of it is complete, and where.
+    [[nodiscard]] virtual std::string StoppedAt() const = 0;
+};
+
+/// Every instance into one file, one after another, or into standard output ("-"). The file is
+/// created at the first instance. After a failure the bytes before it stay.
+class StreamOutput final : public InstanceOutput {
+public:
+    StreamOutput(std::string path, std::uint64_t total);
+    void Write(std::int32_t code, std::string_view text) override;
+    void Finish() override;
+    [[nodiscard]] std::string StoppedAt() const override;
+
+private:
+    std::string m_path;
+    std::string m_shownName;
+    std::uint64_t m_total;
+    std::optional<OutputFile> m_file;
+    std::uint64_t m_complete = 0;
+    std::int32_t m_lastCode = 0;
+};
+
+/// One file per code in a folder, named by a pattern whose folder parts are made as needed. Each
+/// file is written under a temporary name beside it and renamed when complete: a name of an
+/// instance never holds a partial file, and a failed file's temporary one is removed.
+class FolderOutput final : public InstanceOutput {
+public:
+    FolderOutput(std::string folder, std::string pattern, std::uint64_t total);
+    void Write(std::int32_t code, std::string_view text) override;
+    void Finish() override {}
+    [[nodiscard]] std::string StoppedAt() const override;
+
+private:
+    [[nodiscard]] std::string WhatIsLeft(std::int32_t code) const;
+
+    std::string m_folder;
+    std::string m_pattern;
+    std::uint64_t m_total;
+    std::string m_temporarySuffix;
+    std::string m_madeFolder;  // the last folder made, so that a run of files in one makes it once
+    std::uint64_t m_complete = 0;
+    std::string m_lastPath;
+};
+
+}  // namespace uflgen::cli

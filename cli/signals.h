@@ -1,0 +1,23 @@
+// The signals the tool handles itself: write failures that would kill it become errors it reports,
+// and the stop signals end a run between two instances, so that it can clean up and say where.
+#pragma once
+
+#include <string>
+
+namespace uflgen::cli {
+
+/// Ignores SIGPIPE and SIGXFSZ: a closed pipe and a file-size limit then make write() fail with
+/// EPIPE and EFBIG, reported with the path and the code like a full disk. Call first thing.
+void IgnoreWriteSignals();
+
+/// From now on SIGINT, SIGTERM and SIGHUP only record that they came; PendingStopSignal() says so.
+/// A second one ends the program as it normally would, for a run that no longer gets to a check.
+void CatchStopSignals();
+
+/// The stop signal that came since CatchStopSignals, 0 when none did.
+[[nodiscard]] int PendingStopSignal() noexcept;
+
+/// "SIGINT", "SIGTERM", ... for the messages.
+[[nodiscard]] std::string SignalName(int signal);
+
+}  // namespace uflgen::cli

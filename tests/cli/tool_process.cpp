@@ -1,0 +1,124 @@
+// fork and exec of uflgen-cli with its standard streams, limit and signals set up as a test asks.
+#include "tool_process.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+namespace uflgen::test {
+namespace {
+
+int serial = 0;
+
+}  // namespace
+
+ToolProcess::ToolProcess(const std::vector<std::string>& arguments, const std::string& workFolder,
+                         const ToolSetup& setup)
+    : m_pipeBytes(setup.pipeBytes) {
+    const std::string base = workFolder + "/tool-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+    m_outPath = base + ".out";
+    m_errPath = base + ".err";
+    m_inPath = base + ".in";
+    const std::string& inPath = m_inPath;
+    WriteFile(inPath, setup.input);
+    m_captureOut = setup.outputPath.empty() && setup.pipeBytes == 0;
+    int pipeEnds[2] = {-1, -1};
+    if (setup.pipeBytes > 0 && pipe(pipeEnds) != 0) return;
+
+    std::vector<std::string> argv = {UFLGEN_CLI_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    m_pid = fork();
+    if (m_pid == 0) {
+        const int in = open(inPath.c_str(), O_RDONLY);
+        const int out = setup.pipeBytes > 0 ? pipeEnds[1]
+                                            : open(m_captureOut ? m_outPath.c_str() : setup.outputPath.c_str(),
+                                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(m_errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0) _exit(126);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        if (pipeEnds[0] >= 0) close(pipeEnds[0]);
+        // The tool must cope with the defaults itself: nothing is ignored on its behalf.
+        std::signal(SIGPIPE, SIG_DFL);
+        std::signal(SIGXFSZ, SIG_DFL);
+        if (setup.fileSizeLimit >= 0) {
+            rlimit limit{};
+            limit.rlim_cur = static_cast<rlim_t>(setup.fileSizeLimit);
+            limit.rlim_max = static_cast<rlim_t>(setup.fileSizeLimit);
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+        }
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    if (pipeEnds[1] >= 0) close(pipeEnds[1]);
+    m_pipe = pipeEnds[0];
+}
+
+ToolProcess::~ToolProcess() {
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+    if (m_pipe >= 0) close(m_pipe);
+    std::remove(m_inPath.c_str());
+    std::remove(m_outPath.c_str());
+    std::remove(m_errPath.c_str());
+}
+
+void ToolProcess::Signal(int signal) const {
+    if (m_pid > 0) kill(m_pid, signal);
+}
+
+ProcessResult ToolProcess::Wait(std::chrono::seconds timeout) {
+    ProcessResult result;
+    if (m_pid <= 0) return result;
+    if (m_pipe >= 0) {
+        // Read what was asked for, then close: the tool's next write meets a pipe without a reader.
+        std::string bytes(m_pipeBytes, '\0');
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = read(m_pipe, bytes.data() + got, bytes.size() - got);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        bytes.resize(got);
+        result.out = bytes;
+        close(m_pipe);
+        m_pipe = -1;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (waitpid(m_pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, &status, 0);
+            m_pid = -1;
+            result.status = -1;
+            result.err = ReadFile(m_errPath);
+            return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    m_pid = -1;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (m_captureOut) result.out = ReadFile(m_outPath);
+    result.err = ReadFile(m_errPath);
+    return result;
+}
+
+ProcessResult RunTool(const std::vector<std::string>& arguments, const std::string& workFolder,
+                      const ToolSetup& setup) {
+    ToolProcess process(arguments, workFolder, setup);
+    return process.Wait();
+}
+
+}  // namespace uflgen::test
