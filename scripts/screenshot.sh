@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Starts the real window program on a virtual desktop and saves a screenshot of the screen.
+# Starts the real window program on a virtual desktop that states the given resolution (Xft.dpi, as
+# a desktop sets it), exactly as a user starts it, and saves a screenshot of the screen.
 # Usage: screenshot.sh [PROGRAM] [OUTPUT.png] [PIXELS_PER_INCH]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -7,12 +8,9 @@ program=${1:-build/release/app/uflgen}
 output=${2:-docs/window.png}
 ppi=${3:-96}
 mkdir -p "$(dirname "$output")"
-if [[ "$ppi" != 96 ]]; then
-    # The program scales its own layout to the logical resolution; Qt's own scaling stays off so
-    # that the logical resolution is the one given here.
-    export QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI="$ppi"
-fi
-scripts/with-desktop.sh 760x600 bash -c '
+program=$(realpath "$program")
+output=$(realpath "$output")
+scripts/with-desktop.sh --dpi "$ppi" 760x600 bash -c '
     program=$1; output=$2
     "$program" &
     pid=$!
