@@ -132,8 +132,12 @@ std::size_t ThreadsOfThisProcess() {
 }
 
 TEST(RunBatch, StartsNoThreadWithoutACodeToWorkOn) {
-    const std::size_t before = ThreadsOfThisProcess();
     CodeList codes;
+    codes.Add("1..20");
+    // A first threaded run, so that threads a sanitizer's run time starts with the first one are counted.
+    RunBatch(codes, InstanceFormat::Sparse, 2, [](std::int32_t, std::string_view) {});
+    const std::size_t before = ThreadsOfThisProcess();
+    codes = CodeList();
     codes.Add("1..3");
     std::size_t most = 0;
     RunBatch(codes, InstanceFormat::Sparse, 64,
@@ -156,18 +160,23 @@ double ProcessorSeconds() {
 }
 
 TEST(RunBatch, WorkersWaitingForASlowSinkTakeNoProcessorTime) {
-    // Eight workers fill the ring at once and then wait 2 ms per instance for the sink. Waiting by
-    // spinning or yielding would cost about eight processors for the whole run; blocking costs
-    // the rendering alone.
+    // Eight workers fill the ring at once and then wait 5 ms per instance for the sink. Waiting by
+    // spinning or yielding would cost about eight processors for the whole run; blocking costs the
+    // rendering alone, measured first with a sink that does not wait.
     CodeList codes;
     codes.Add("0..99");
+    const double renderStart = ProcessorSeconds();
+    RunBatch(codes, InstanceFormat::Sparse, 1, [](std::int32_t, std::string_view) {});
+    const double rendering = ProcessorSeconds() - renderStart;
+
     const double processorBefore = ProcessorSeconds();
     const auto start = std::chrono::steady_clock::now();
     RunBatch(codes, InstanceFormat::Sparse, 8,
-             [](std::int32_t, std::string_view) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
+             [](std::int32_t, std::string_view) { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double processor = ProcessorSeconds() - processorBefore;
-    EXPECT_LT(processor, wall / 2) << processor << " processor seconds in " << wall << " s";
+    EXPECT_LT(processor, rendering + wall / 4)
+        << processor << " processor seconds in " << wall << " s; the rendering alone took " << rendering;
 }
 #endif
 
