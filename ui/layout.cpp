@@ -39,10 +39,4 @@ ControlGeometry ScaleControl(ControlGeometry c, int measuredTextHeight, int pixe
     return c;
 }
 
-std::vector<ControlGeometry> ScaleLayout(std::vector<ControlGeometry> layout, int measuredTextHeight,
-                                         int pixelsPerInch) {
-    for (ControlGeometry& c : layout) c = ScaleControl(std::move(c), measuredTextHeight, pixelsPerInch);
-    return layout;
-}
-
 }  // namespace uflgen

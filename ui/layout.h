@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace uflgen {
 
@@ -36,9 +35,5 @@ struct ControlGeometry {
 /// scaled; an own font is scaled through its point size at the given resolution. Nothing changes
 /// when measured equals kDesignedTextHeight.
 [[nodiscard]] ControlGeometry ScaleControl(ControlGeometry control, int measuredTextHeight, int pixelsPerInch);
-
-/// Step 2 for every control of the layout, as ScaleControl.
-[[nodiscard]] std::vector<ControlGeometry> ScaleLayout(std::vector<ControlGeometry> layout, int measuredTextHeight,
-                                                       int pixelsPerInch);
 
 }  // namespace uflgen

@@ -21,6 +21,16 @@ QMargins FrameMargins(const QWidget* widget) {
     return window ? window->frameMargins() : QMargins();
 }
 
+// The Qt name filters for a "Description|pattern|Description|pattern" filter text.
+QStringList NameFiltersFrom(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype k = 0; k + 1 < parts.size(); k += 2) {
+        filters << parts[k] + QStringLiteral(" (") + parts[k + 1] + QStringLiteral(")");
+    }
+    return filters;
+}
+
 }  // namespace
 
 QIcon TNameOnlyIconProvider::icon(const QFileInfo& info) const {
@@ -34,15 +44,6 @@ QString TNameOnlyIconProvider::type(const QFileInfo& info) const {
     if (info.isDir()) return QStringLiteral("Folder");
     const QMimeType mime = QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
     return mime.comment().isEmpty() ? mime.name() : mime.comment();
-}
-
-QStringList NameFiltersFrom(const QString& filter) {
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList filters;
-    for (qsizetype k = 0; k + 1 < parts.size(); k += 2) {
-        filters << parts[k] + QStringLiteral(" (") + parts[k + 1] + QStringLiteral(")");
-    }
-    return filters;
 }
 
 TSaveDialog::TSaveDialog(QWidget* owner) : QObject(owner), m_owner(owner) {

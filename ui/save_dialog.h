@@ -52,7 +52,4 @@ private:
     TNameOnlyIconProvider m_iconProvider;
 };
 
-/// The Qt name filters for a "Description|pattern|Description|pattern" filter text.
-[[nodiscard]] QStringList NameFiltersFrom(const QString& filter);
-
 }  // namespace uflgen

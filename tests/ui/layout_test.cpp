@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 namespace uflgen {
 namespace {
 
@@ -78,17 +75,11 @@ TEST(ScaleControl, ScalesEdgesAndFontPointSizesByTheMeasuredHeight) {
     }
 }
 
-TEST(ScaleLayout, ScalesEveryControlAsOnItsOwn) {
-    const std::vector<ControlGeometry> layout = {kLabel1, kEdit6, kPanel1};
-    const auto scaled = ScaleLayout(layout, 19, 144);
-    ASSERT_EQ(scaled.size(), layout.size());
-    for (std::size_t k = 0; k < layout.size(); ++k) EXPECT_EQ(scaled[k], ScaleControl(layout[k], 19, 144));
-}
-
-TEST(ScaleLayout, ScalesRightAndBottomEdgesNotSizes) {
+TEST(ScaleControl, ScalesRightAndBottomEdgesNotSizes) {
     // Two controls that touch stay touching: the edges are scaled, the sizes follow from them.
-    const std::vector<ControlGeometry> touching = {{"A", 0, 0, 3, 3, 0}, {"B", 3, 3, 3, 3, 0}};
-    const auto scaled = ScaleLayout(touching, 24, 120);  // 3/2: 3 -> 4.5 -> 5, 6 -> 9
+    const ControlGeometry touching[] = {{"A", 0, 0, 3, 3, 0}, {"B", 3, 3, 3, 3, 0}};
+    const ControlGeometry scaled[] = {ScaleControl(touching[0], 24, 120),
+                                      ScaleControl(touching[1], 24, 120)};  // 3/2: 3 -> 4.5 -> 5, 6 -> 9
     EXPECT_EQ(scaled[0], (ControlGeometry{"A", 0, 0, 5, 5, 0}));
     EXPECT_EQ(scaled[1], (ControlGeometry{"B", 5, 5, 4, 4, 0}));
     EXPECT_EQ(scaled[0].left + scaled[0].width, scaled[1].left);
