@@ -12,12 +12,15 @@ build_packages=(
     librsvg2-bin            # PNG icons rendered from the SVG
     help2man                # the command-line tool's man page
     dpkg-dev file           # the Debian packages' library dependencies
+    python3-dev python3-numpy pybind11-dev python3-pybind11  # the Python module, for Debian's python3
 )
 test_packages=(
     xvfb xauth x11-utils openbox wmctrl  # the real program under a virtual X server and window manager
     x11-xserver-utils xdotool  # the desktop's resolution (xrdb) and a user's clicks and keys on it
     imagemagick             # screenshots of it
     glpk-utils              # glpsol reads and solves the LP output
+    python3-pytest          # the Python module's tests
+    python3-dask python3-distributed  # the Dask example and its test on a local cluster
     clang libclang-rt-14-dev  # sanitizers and libFuzzer
     g++-mingw-w64-x86-64 wine wine64  # the Windows build and its tests
     desktop-file-utils appstream  # packaging checks

@@ -1,0 +1,110 @@
+"""Every format read back into the matrix it was written from, by the module's readers, and the
+reports for files that are not what uflgen writes."""
+
+import numpy as np
+import pytest
+from conftest import CODES
+
+import uflgen
+
+FORMATS = {name: extension for name, extension, _ in uflgen.formats()}
+
+
+@pytest.mark.parametrize("name", sorted(FORMATS))
+@pytest.mark.parametrize("code", CODES)
+def test_every_format_reads_back_as_the_matrix(code, name, tmp_path):
+    g = uflgen.cost_matrix(code)
+    path = tmp_path / f"{code}{FORMATS[name]}"
+    path.write_bytes(uflgen.format_text(g, name, code))
+    np.testing.assert_array_equal(uflgen.read_instance(path), g)
+    np.testing.assert_array_equal(uflgen.read_instance(str(path), format=name), g)
+    read = uflgen.parse_instance(path.read_bytes())
+    assert read.dtype == np.int32 and read.shape == (100, 100)
+    np.testing.assert_array_equal(read, g)
+
+
+@pytest.mark.parametrize("name", sorted(FORMATS))
+def test_a_matrix_no_code_makes_reads_back_too(name):
+    g = np.full((100, 100), uflgen.INFINITE_COST, dtype=np.int64)
+    g[:, 6] = np.arange(100) - 50  # a client linked everywhere, negative costs among them
+    g[2, :] = 49999
+    g[2, 8] = uflgen.INFINITE_COST  # client 9 has no link at all
+    g[8, :] = uflgen.INFINITE_COST
+    g[99, 99] = -(2**31)
+    read = uflgen.parse_instance(uflgen.format_text(g, name))
+    np.testing.assert_array_equal(read, g)
+
+
+def test_matrices_that_are_no_cost_matrix_are_refused():
+    with pytest.raises(ValueError, match=r"a cost matrix has the shape \(100, 100\), not \(100, 99\)"):
+        uflgen.format_text(np.zeros((100, 99), dtype=np.int32), "lp")
+    with pytest.raises(TypeError, match="a cost matrix holds integers, not float64"):
+        uflgen.format_text(np.zeros((100, 100)), "lp")
+    with pytest.raises(OverflowError, match=r"not 2147483648 \(at \[3, 4\]\)"):
+        big = np.zeros((100, 100), dtype=np.int64)
+        big[3, 4] = 2**31
+        uflgen.format_text(big, "sparse")
+    with pytest.raises(ValueError, match="unknown format 'cplex'; the formats are sparse, orlib, lp, mps, simple"):
+        uflgen.format_text(uflgen.cost_matrix(1), "cplex")
+
+
+# (format, what is replaced, by what, the line or None for that of the damage, what the reader expected)
+DAMAGE = [
+    ("sparse", b"   36    1   3\r\n", b"   36    1 x3\r\n", None, "a line 'facility client cost' in columns"),
+    ("sparse", b"\r\n\r\n", b"\r\n", 1001, "the empty line that ends the instance"),
+    ("orlib", b" 3000\n", b" 2000\n", 2, "the fixed cost 3000 of facility 1"),
+    ("simple", b"100 100 0", b"100 99 0", 2, "the line '100 100 0'"),
+    ("lp", b"Subject To", b"Subject to", None, "'+' or '-' before the next term"),
+    ("mps", b"ENDATA\n", b"ENDATA more\n", None, "the end of the file after 'ENDATA'"),
+]
+
+
+@pytest.mark.parametrize("name, before, after, line, expected", DAMAGE)
+def test_a_damaged_file_is_refused_naming_file_line_and_what_was_expected(name, before, after, line, expected,
+                                                                         tmp_path):
+    text = uflgen.format_text(uflgen.cost_matrix(332), name, 332)
+    assert before in text
+    if line is None:
+        line = text[: text.index(before)].count(b"\n") + 1
+    path = tmp_path / f"bad{FORMATS[name]}"
+    path.write_bytes(text.replace(before, after, 1))
+    with pytest.raises(uflgen.FormatError) as raised:
+        uflgen.read_instance(path, format=name)
+    error = raised.value
+    assert isinstance(error, ValueError)
+    assert error.file == str(path) and error.line == line
+    assert error.expected.startswith(expected)
+    where = f"{path}:{line}" if line else str(path)
+    assert str(error) == f"{where}: expected {error.expected}, found {error.found}"
+
+
+def test_a_file_of_no_known_format_and_bytes_that_are_no_text():
+    with pytest.raises(uflgen.FormatError) as raised:
+        uflgen.parse_instance(b"\xff\xfe garbage\n", name="x.bin")
+    assert raised.value.line == 1
+    assert raised.value.found == "'\\xff\\xfe garbage'", "bytes that are not UTF-8 are shown as escapes"
+    with pytest.raises(uflgen.FormatError, match="found the end of the file"):
+        uflgen.parse_instance(b"", name="empty.txt")
+
+
+def test_files_that_cannot_be_read_raise_the_systems_error(tmp_path):
+    with pytest.raises(FileNotFoundError):
+        uflgen.read_instance(tmp_path / "missing.txt")
+    with pytest.raises(IsADirectoryError):
+        uflgen.read_instance(tmp_path)
+
+
+def test_ufllib_solutions_read_back_and_damage_is_named(tmp_path):
+    assignment = (np.arange(100) * 37) % 100 + 1
+    text = uflgen.ufllib_solution_text(assignment, 12345)
+    assert text.split()[:3] == [b"0", b"37", b"74"] and text.endswith(b" 12345\n")
+    path = tmp_path / "332.opt"
+    path.write_bytes(text)
+    read, cost = uflgen.read_ufllib_solution(path)
+    np.testing.assert_array_equal(read, assignment)
+    assert cost == 12345
+    path.write_bytes(b"100 " + text)
+    with pytest.raises(uflgen.FormatError, match=r"332.opt:1: expected the facility 0..99 of client 1, found '100'"):
+        uflgen.read_ufllib_solution(path)
+    with pytest.raises(ValueError, match="the facility of client 5 must be 1..100, not 0"):
+        uflgen.ufllib_solution_text(np.where(np.arange(100) == 4, 0, 1), 1)
