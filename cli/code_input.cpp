@@ -35,7 +35,7 @@ std::string SourceName(const std::string& path) {
 }  // namespace
 
 void AddCodeOptions(CLI::App& app, CodeArguments& arguments) {
-    app.add_option("CODE", arguments.codes, "Codes and ranges A..B");
+    app.add_option("CODE", arguments.codes, "Codes and ranges A..B (see Codes)")->type_name("");
     app.add_option("--codes-from", arguments.files,
                    "Read codes and ranges from FILE, one a line ('#' starts a comment; '-': standard input)")
         ->type_name("FILE")

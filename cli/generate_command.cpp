@@ -43,17 +43,20 @@ std::string FormatsHelp() {
 // Each example on a line of its own, its comment two blanks after it: the man page keeps them apart.
 constexpr const char* kExamples =
     "Examples:\n"
-    "  uflgen-cli 332 > 332.txt                      the window program's file of code 332\n"
-    "  uflgen-cli -d instances -10..9990             one file per code: instances/-10.txt ...\n"
-    "  uflgen-cli -d lp -f lp 0..99                  CPLEX LP models lp/0.lp ... lp/99.lp\n"
-    "  uflgen-cli -d sub -n 'set{code}/ufl.txt' 1..3  sub/set1/ufl.txt ... sub/set3/ufl.txt\n"
-    "  uflgen-cli --codes-from list.txt -o all.txt  the codes and ranges of a file, into one file\n"
-    "  seq 0 9 | uflgen-cli --codes-from - -d d      codes from standard input\n";
+    "  uflgen-cli 332 > 332.txt                        the window program's file of code 332\n"
+    "  uflgen-cli -d instances -10..9990               one file per code: instances/-10.txt ...\n"
+    "  uflgen-cli -d lp -f lp 0..99                    CPLEX LP models lp/0.lp ... lp/99.lp\n"
+    "  uflgen-cli -d sets -n 'set{code}/ufl.txt' 1..3  sets/set1/ufl.txt ... sets/set3/ufl.txt\n"
+    "  uflgen-cli --codes-from list.txt -o all.txt     the codes and ranges of a file, into one file\n"
+    "  seq 0 9 | uflgen-cli --codes-from - -d ten      codes from standard input\n";
 
 constexpr const char* kExitStatus =
-    "Exit status: 0 on success; 1 when a file cannot be written (the message names the path, the code and what\n"
-    "is left); 2 for bad usage, a refused code or an unreadable codes file (nothing is written); 128 + the\n"
-    "signal's number when stopped by SIGINT, SIGTERM or SIGHUP; 70 for an internal error.\n";
+    "Exit status:\n"
+    "  0       success\n"
+    "  1       a file cannot be written; the message names the path, the code and what is left\n"
+    "  2       bad usage, a refused code or an unreadable codes file; nothing is written\n"
+    "  70      an internal error\n"
+    "  128+N   stopped by signal N (SIGINT 130, SIGTERM 143, SIGHUP 129); complete files stay\n";
 
 CLI::Validator NotEmpty() {
     return CLI::Validator(
