@@ -23,6 +23,8 @@ test_packages=(
     python3-dask python3-distributed  # the Dask example and its test on a local cluster
     clang libclang-rt-14-dev  # sanitizers and libFuzzer
     g++-mingw-w64-x86-64 wine wine64  # the Windows build and its tests
+    g++-mingw-w64-x86-64-posix ninja-build dpkg-dev xz-utils  # Qt for Windows from Debian's qt6-base sources
+    nsis icoutils           # the Windows installer, the program's icon and its resource checks
     desktop-file-utils appstream  # packaging checks
 )
 
