@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian packages from a fresh clone: uflgen (window program, command-line tool, menu
-# entry, icons, man page) and uflgen-dev (library, headers, CMake package).
+# entry, icons, man page), uflgen-dev (library, headers, CMake package) and python3-uflgen (the Python
+# module).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh build
 cmake --preset release -DBUILD_TESTING=OFF >/dev/null
 cmake --build --preset release -j "$(nproc)"
 (cd build/release && cpack -G DEB)
-ls -1 "$PWD"/build/release/uflgen*.deb
+ls -1 "$PWD"/build/release/*uflgen*.deb
