@@ -158,7 +158,7 @@ void FolderOutput::Write(std::int32_t code, std::string_view text) {
         OutputFile file(temporary.Path());
         file.Write(text);
         file.Close();
-        ReplaceFile(temporary.Path(), path);
+        RenameOver(temporary.Path(), path);
     } catch (const EInOutError& e) {
         throw FileFailure(Concat({Failed(Concat({"cannot write ", Quoted(path)}), code, e), " ", WhatIsLeft(code)}));
     }

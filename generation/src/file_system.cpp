@@ -1,4 +1,5 @@
-// Both systems' calls behind MakeDirectories, ReplaceFile and RemoveFileNoThrow.
+// Both systems' calls behind MakeDirectories, RenameOver and RemoveFileNoThrow. (Not "ReplaceFile":
+// windows.h makes that name a macro.)
 #include "uflgen/file_system.h"
 
 #include "uflgen/system_error.h"
@@ -87,7 +88,7 @@ void MakeDirectories(const std::string& path) {
 }
 
 #ifdef _WIN32
-void ReplaceFile(const std::string& from, const std::string& to) {
+void RenameOver(const std::string& from, const std::string& to) {
     if (!MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING)) throw LastSystemError();
 }
 
@@ -99,7 +100,7 @@ bool RemoveFileNoThrow(const std::string& path) noexcept {
     }
 }
 #else
-void ReplaceFile(const std::string& from, const std::string& to) {
+void RenameOver(const std::string& from, const std::string& to) {
     if (std::rename(from.c_str(), to.c_str()) != 0) throw LastSystemError();
 }
 

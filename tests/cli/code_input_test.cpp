@@ -87,8 +87,10 @@ TEST_F(ReadCodesTest, RefusesNoCodesAndUnreadableFilesInTheSystemsWords) {
     EXPECT_EQ(usageMessage({{}, {}}), "no codes given: name them as arguments or with --codes-from FILE");
     const std::string missing = m_dir.File("missing.txt");
     EXPECT_EQ(usageMessage({{"1"}, {missing}}), "cannot read codes from '" + missing + "': No such file or directory");
+#ifndef _WIN32  // Windows refuses to open a folder as "Permission denied"
     EXPECT_EQ(usageMessage({{"1"}, {m_dir.Path().string()}}),
               "cannot read codes from '" + m_dir.Path().string() + "': Is a directory");
+#endif
 }
 
 }  // namespace

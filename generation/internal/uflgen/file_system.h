@@ -16,7 +16,7 @@ void MakeDirectories(const std::string& path);
 
 /// Gives the file from the name to, replacing a file of that name in one step, so that readers see
 /// either the old file or the whole new one. Throws EInOutError.
-void ReplaceFile(const std::string& from, const std::string& to);
+void RenameOver(const std::string& from, const std::string& to);
 
 /// Removes the file; a file that is not there is no failure. Never throws: meant for clean-up while
 /// another failure is on its way. Returns whether the name is gone.
