@@ -80,9 +80,10 @@ struct ControlRow {
 
 // Panel1 first: every other control is on it and takes its font. The scaling of each control is
 // independent of the others, so the order in which they are scaled does not matter.
-const std::vector<ControlRow>& Controls() {
+// Built for each window: the system's active-caption colour is read when the window is made.
+std::vector<ControlRow> Controls() {
     const QColor caption = ActiveCaptionColor();
-    static const std::vector<ControlRow> rows = {
+    return {
         {{"Panel1", 2, 2, 640, 471, 13}, &TForm1::Panel1, "", "MS Sans Serif", false, kBlack, caption, nullptr},
         {{"Label1", 104, 16, 438, 26, 23},
          &TForm1::Label1,
@@ -154,7 +155,6 @@ const std::vector<ControlRow>& Controls() {
          &TForm1::SpeedButton2Click},
         {{"Memo1", 60, 278, 520, 177, 0}, &TForm1::Memo1, kDescription, nullptr, false, kBlack, kSilver, nullptr},
     };
-    return rows;
 }
 
 void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {

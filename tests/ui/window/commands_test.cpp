@@ -2,6 +2,7 @@
 // settings, refusals and failures in the error box, and the end of the message loop.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -76,7 +77,7 @@ TEST_F(Commands, OffersThePathChosenLastAtTheNextShowing) {
     Click(m_form->SpeedButton1);
     ASSERT_EQ(m_dialogs.size(), 2u);
     ASSERT_FALSE(m_dialogs[1].initialSelection.isEmpty());
-    EXPECT_EQ(m_dialogs[1].initialSelection.first(), first);
+    EXPECT_EQ(QDir::fromNativeSeparators(m_dialogs[1].initialSelection.first()), QDir::fromNativeSeparators(first));
     EXPECT_EQ(m_form->SaveDialog1->FileName(), first) << "a cancel keeps the name chosen last";
 }
 

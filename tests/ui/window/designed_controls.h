@@ -4,6 +4,13 @@
 
 #include <QColor>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace uflgen::test {
 
 enum class Kind { Label, Field, Button, Memo, Frame, Panel };
@@ -22,7 +29,16 @@ struct DesignedControl {
 };
 
 inline const QColor kNotChecked;
+#ifdef _WIN32
+// The system's active-caption colour.
+inline const QColor kPanelColor = [] {
+    const COLORREF c = GetSysColor(COLOR_ACTIVECAPTION);
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}();
+#else
+// Elsewhere the classic Windows active-caption blue.
 inline const QColor kPanelColor(0x0A, 0x24, 0x6A);
+#endif
 
 inline const DesignedControl kDesignedControls[] = {
     {"Panel1", Kind::Panel, 2, 2, 640, 471, "", "MS Sans Serif", 13, false, QColor(0, 0, 0), kPanelColor, true},
