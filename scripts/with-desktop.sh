@@ -20,6 +20,8 @@ shift
 # Everything temporary lives in one folder, removed however the command ends.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 inner=$scratch/inner.sh
 cat >"$inner" <<'INNER'
 #!/usr/bin/env bash
