@@ -79,53 +79,24 @@ struct ControlRow {
 };
 
 // Panel1 first: every other control is on it and takes its font. The scaling of each control is
-// independent of the others, so the order in which they are scaled does not matter.
-// Built for each window: the system's active-caption colour is read when the window is made.
+// independent of the others, so the order in which they are scaled does not matter. Built for each
+// window: the system's active-caption colour is read when the window is made.
 std::vector<ControlRow> Controls() {
     const QColor caption = ActiveCaptionColor();
+    // clang-format off
     return {
         {{"Panel1", 2, 2, 640, 471, 13}, &TForm1::Panel1, "", "MS Sans Serif", false, kBlack, caption, nullptr},
-        {{"Label1", 104, 16, 438, 26, 23},
-         &TForm1::Label1,
-         "Uncapacitated Facility Location Problem",
-         "Arial",
-         true,
-         kRed,
-         caption,
-         nullptr},
+        {{"Label1", 104, 16, 438, 26, 23}, &TForm1::Label1, "Uncapacitated Facility Location Problem", "Arial", true,
+         kRed, caption, nullptr},
         {{"Label2", 72, 72, 108, 23, 20}, &TForm1::Label2, "Dimension", "Courier New", true, kWhite, caption, nullptr},
         {{"Label3", 368, 72, 48, 23, 20}, &TForm1::Label3, "Data", "Courier", true, kWhite, caption, nullptr},
-        {{"Label4", 48, 128, 64, 16, 13},
-         &TForm1::Label4,
-         "Facilities",
-         "MS Sans Serif",
-         false,
-         kSilver,
-         caption,
+        {{"Label4", 48, 128, 64, 16, 13}, &TForm1::Label4, "Facilities", "MS Sans Serif", false, kSilver, caption,
          nullptr},
-        {{"Label5", 48, 168, 48, 16, 13},
-         &TForm1::Label5,
-         "Clients",
-         "MS Sans Serif",
-         false,
-         kSilver,
-         caption,
+        {{"Label5", 48, 168, 48, 16, 13}, &TForm1::Label5, "Clients", "MS Sans Serif", false, kSilver, caption,
          nullptr},
-        {{"Label6", 248, 128, 135, 16, 13},
-         &TForm1::Label6,
-         "Transportation cost",
-         "MS Sans Serif",
-         false,
-         kSilver,
-         caption,
-         nullptr},
-        {{"Label7", 296, 172, 80, 16, 13},
-         &TForm1::Label7,
-         "Density (%)",
-         "MS Sans Serif",
-         false,
-         kSilver,
-         caption,
+        {{"Label6", 248, 128, 135, 16, 13}, &TForm1::Label6, "Transportation cost", "MS Sans Serif", false, kSilver,
+         caption, nullptr},
+        {{"Label7", 296, 172, 80, 16, 13}, &TForm1::Label7, "Density (%)", "MS Sans Serif", false, kSilver, caption,
          nullptr},
         {{"Label8", 416, 104, 31, 16, 13}, &TForm1::Label8, "from", "MS Sans Serif", false, kWhite, caption, nullptr},
         {{"Label9", 504, 104, 14, 16, 13}, &TForm1::Label9, "to", "MS Sans Serif", false, kWhite, caption, nullptr},
@@ -137,24 +108,13 @@ std::vector<ControlRow> Controls() {
         {{"Edit4", 488, 126, 73, 24, 0}, &TForm1::Edit4, "4", nullptr, false, kStyles, kStyles, nullptr},
         {{"Edit5", 400, 166, 73, 24, 0}, &TForm1::Edit5, "10", nullptr, false, kStyles, kStyles, nullptr},
         {{"Edit6", 120, 228, 57, 24, 0}, &TForm1::Edit6, "332", nullptr, false, kStyles, kStyles, nullptr},
-        {{"SpeedButton1", 232, 224, 217, 33, 17},
-         &TForm1::SpeedButton1,
-         "Create and Save",
-         "Arial",
-         true,
-         kMaroon,
-         kStyles,
-         &TForm1::SpeedButton1Click},
-        {{"SpeedButton2", 504, 224, 89, 33, 17},
-         &TForm1::SpeedButton2,
-         "Exit",
-         "Arial",
-         true,
-         kMaroon,
-         kStyles,
+        {{"SpeedButton1", 232, 224, 217, 33, 17}, &TForm1::SpeedButton1, "Create and Save", "Arial", true, kMaroon,
+         kStyles, &TForm1::SpeedButton1Click},
+        {{"SpeedButton2", 504, 224, 89, 33, 17}, &TForm1::SpeedButton2, "Exit", "Arial", true, kMaroon, kStyles,
          &TForm1::SpeedButton2Click},
         {{"Memo1", 60, 278, 520, 177, 0}, &TForm1::Memo1, kDescription, nullptr, false, kBlack, kSilver, nullptr},
     };
+    // clang-format on
 }
 
 void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
