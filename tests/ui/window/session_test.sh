@@ -96,6 +96,24 @@ start() {
     button_points
 }
 
+# The error box is up, the program still runs; Return closes the box.
+answer_box() {
+    within 50 box_shown || fail "no error box for $1"
+    alive || fail "the program ended at $1"
+    point_at "$(xdotool search --onlyvisible --name '^uflgen$' | head -1)"
+    xdotool key Return
+    within 50 windows_are 1 || fail "the error box did not close"
+}
+# Exit ends the program with status 0.
+click_exit() {
+    click_at "$exit_x" "$buttons_y"
+    within 50 eval '! alive' || fail "Exit did not end the program"
+    local status=0
+    wait "$pid" || status=$?
+    [[ "$status" -eq 0 ]] || fail "exit status $status"
+    pid=""
+}
+
 # SIGXFSZ must be the default here, so that only the program's own choice keeps it alive.
 sigxfsz_bit=$((1 << 24))
 [[ $((16#$(awk '/^SigIgn/ {print $2}' /proc/self/status) & sigxfsz_bit)) -eq 0 ]] ||
@@ -140,18 +158,8 @@ point_at "$main"
 xdotool key ctrl+a
 xdotool type --delay 50 x
 click_at "$create_x" "$buttons_y"
-within 50 box_shown || fail "no error box for a refused code"
-alive || fail "the program ended at a refused code"
-point_at "$(xdotool search --onlyvisible --name '^uflgen$' | head -1)"
-xdotool key Return
-within 50 windows_are 1 || fail "the error box did not close"
-
-click_at "$exit_x" "$buttons_y"
-within 50 eval '! alive' || fail "Exit did not end the program"
-status=0
-wait "$pid" || status=$?
-[[ "$status" -eq 0 ]] || fail "exit status $status"
-pid=""
+answer_box "a refused code"
+click_exit
 left=$(find "$HOME/.config" -mindepth 1 2>/dev/null || true)
 [[ -z "$left" ]] || fail "left in \$HOME/.config: $left"
 echo "session: fine; under \$HOME: $(cd "$HOME" && find . -mindepth 1 -maxdepth 2 | tr '\n' ' ')"
@@ -163,14 +171,6 @@ start --file-size-limit 8
 open_dialog
 xdotool type --delay 20 "$out/limited.txt"
 xdotool key Return
-within 50 box_shown || fail "no error box for the write past the limit"
-alive || fail "the program died at the file size limit"
-point_at "$(xdotool search --onlyvisible --name '^uflgen$' | head -1)"
-xdotool key Return
-within 50 windows_are 1 || fail "the error box did not close"
-click_at "$exit_x" "$buttons_y"
-within 50 eval '! alive' || fail "Exit did not end the program"
-status=0
-wait "$pid" || status=$?
-[[ "$status" -eq 0 ]] || fail "exit status $status after the limit"
+answer_box "the write past the file size limit"
+click_exit
 echo "file size limit: box shown, program went on, $(stat -c %s "$out/limited.txt") bytes written"
