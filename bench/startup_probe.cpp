@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     clock.start();
     const bool form = argc > 1 && std::strcmp(argv[1], "form") == 0;
     std::unique_ptr<QApplication> application =
-        form ? std::make_unique<uflgen::TApplication>(argc, argv) : std::make_unique<QApplication>(argc, argv);
+        form ? std::make_unique<uflgen::TApplication>(argv[0]) : std::make_unique<QApplication>(argc, argv);
     ExposeWatcher watcher(clock);
     application->installEventFilter(&watcher);
     std::unique_ptr<QWidget> window;
