@@ -22,8 +22,10 @@ namespace {
 
 constexpr std::uint64_t kProgressEvery = 256;
 // Instances per chunk: enough that one wake-up serves some 150 microseconds of rendering, few
-// enough that a chunk of sparse texts stays near 256 KB.
-constexpr std::uint64_t kMaxChunkSize = 16;
+// enough that a chunk stays near 256 KB. The solver formats are larger and slower to render (an LP
+// model is about 100 KB): four of them are already worth a wake-up.
+constexpr std::uint64_t kMaxSparseChunkSize = 16;
+constexpr std::uint64_t kMaxChunkSize = 4;
 // Chunks per worker in the ring: one being rendered, one waiting to be written.
 constexpr std::uint64_t kSlotsPerWorker = 2;
 
@@ -193,7 +195,8 @@ void RunBatch(const CodeList& codes, InstanceFormat format, unsigned jobs, const
               const ProgressCallback& progress) {
     const std::uint64_t total = codes.Count();
     // Four chunks per worker at least, so that short lists still spread over the workers.
-    const std::uint64_t chunkSize = std::clamp<std::uint64_t>(total / (std::uint64_t{jobs} * 4), 1, kMaxChunkSize);
+    const std::uint64_t chunkSize = std::clamp<std::uint64_t>(
+        total / (std::uint64_t{jobs} * 4), 1, format == InstanceFormat::Sparse ? kMaxSparseChunkSize : kMaxChunkSize);
     const std::uint64_t chunkCount = (total + chunkSize - 1) / chunkSize;
     const auto workers = static_cast<unsigned>(std::min<std::uint64_t>(jobs, chunkCount));
 
