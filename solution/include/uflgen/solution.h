@@ -1,0 +1,76 @@
+// The exact solver of an instance: the open facilities of least total cost with a proof of
+// optimality, and the cost of any given solution.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "uflgen/generator.h"
+
+namespace uflgen {
+
+/// How a run may be stopped early, and the fixed cost that each open facility pays.
+struct SolveOptions {
+    /// Wall time after which the run stops with its best solution and bound.
+    double timeLimitSeconds = std::numeric_limits<double>::infinity();
+    /// Number of search nodes after which the run stops with its best solution and bound.
+    std::uint64_t nodeLimit = std::numeric_limits<std::uint64_t>::max();
+    /// Cost of opening one facility; must not be negative.
+    std::int64_t fixedCost = kFixedCost;
+    /// Allows the minimum-cover method when the matrix permits it (see Solution::Method). Turned
+    /// off, every matrix goes to the general branch and bound, which tests compare against.
+    bool allowCoverMethod = true;
+};
+
+/// The best solution a run found and what it proved about it.
+struct Solution {
+    enum class Status {
+        Optimal,  ///< value is the optimum: bound == value
+        Limit,    ///< stopped by a limit: the optimum lies in [bound, value]
+    };
+    enum class Method {
+        /// Every client's costs vary by less than the fixed cost in total, so the optimum opens
+        /// the fewest facilities that serve all clients; it searches covers of clients.
+        Cover,
+        /// Branch and bound on the facilities with dual-ascent bounds, for any matrix.
+        General,
+    };
+
+    Status status = Status::Limit;
+    Method method = Method::General;
+    /// Open facilities, 1-based, ascending.
+    std::vector<int> openFacilities;
+    /// For each client (index j - 1) the open facility that serves it at least cost, 1-based;
+    /// 0 for a client without any link, which takes no part in the instance.
+    std::array<int, kClients> assignment{};
+    /// Total cost of the solution: fixed cost times the open facilities plus the assignment.
+    std::int64_t value = 0;
+    /// Proven lower bound of the optimum; equal to value when the status is Optimal.
+    std::int64_t bound = 0;
+    /// Search nodes visited.
+    std::uint64_t nodes = 0;
+    /// Wall time of the run.
+    double seconds = 0.0;
+};
+
+/// Finds the open facilities of least total cost for g: a facility i is open or not, each open
+/// one costs options.fixedCost, and every client j is served by its cheapest linked open facility
+/// (g(i, j) < InfiniteCost). A client without any link takes no part. Reentrant: runs on separate
+/// matrices may go on in parallel. Throws std::invalid_argument for a negative fixed cost.
+[[nodiscard]] Solution SolveInstance(const CostMatrix& g, const SolveOptions& options = {});
+
+/// The total cost of opening exactly the given facilities (1-based, any order) with every client
+/// served by its cheapest linked one among them. Throws std::invalid_argument for a number outside
+/// 1..100, a facility listed twice, or a client with links of which none is open.
+[[nodiscard]] std::int64_t SolutionCost(const CostMatrix& g, const std::vector<int>& openFacilities,
+                                        std::int64_t fixedCost = kFixedCost);
+
+/// The total cost of serving each client j by assignment[j - 1] (1-based; 0 only for a client
+/// without any link), opening every facility used. Throws std::invalid_argument for a number
+/// outside 0..100 or a client given a facility it has no link to.
+[[nodiscard]] std::int64_t AssignmentCost(const CostMatrix& g, const std::array<int, kClients>& assignment,
+                                          std::int64_t fixedCost = kFixedCost);
+
+}  // namespace uflgen

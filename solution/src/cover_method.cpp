@@ -1,0 +1,668 @@
+// The minimum-cover method: a greedy and local-search cover for the first incumbent, then an exact
+// search on client sets held in masks, first for the fewest facilities and then for the cheapest
+// assignment among covers of that size.
+#include "cover_method.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace uflgen::exact {
+namespace {
+
+// Small deterministic random numbers for the greedy restarts: the same instance always gets the
+// same incumbents, so the solver's answers repeat from run to run.
+class SplitMix {
+public:
+    explicit SplitMix(std::uint64_t seed) : m_state(seed) {}
+    std::uint64_t Next() noexcept {
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15u);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+        return z ^ (z >> 31);
+    }
+
+private:
+    std::uint64_t m_state;
+};
+
+constexpr int kGreedyRestarts = 16;
+// Subgradient steps per node of the cover refutation and of the assignment bound; the children
+// start from their parent's values, so the steps add up along a path.
+constexpr int kRefuteSteps = 20;
+constexpr int kAssignmentSteps = 12;
+constexpr int kRootAssignmentSteps = 300;
+
+using Weights = Table<double, kM>;            // client weights of the cover refutation
+using Multipliers = Table<std::int64_t, kM>;  // scaled multipliers of the assignment bound
+
+enum class CoverTest {
+    Refuted,  // no budget facilities serve every uncovered client
+    Covered,  // budget facilities that do were found
+    Open,     // neither: branch
+};
+
+// Picks the budget items that rank first by better (1 <= budget <= count): returns them as a set,
+// adds their keys to sum and gives the key of the last one picked. Earlier items win ties. A
+// small sorted buffer beats a general selection here: the budget is a handful, most items fail
+// the first comparison.
+template <class Key, class Better>
+Mask SelectBest(const Table<int, kN>& items, int count, int budget, const Table<Key, kN>& key, Better better, Key& sum,
+                Key& last) {
+    Table<int, kN> top;
+    int size = 0;
+    for (int k = 0; k < count; ++k) {
+        const Key x = key[items[k]];
+        if (size == budget) {
+            if (!better(x, key[top[size - 1]])) continue;
+            --size;
+        }
+        int position = size++;
+        for (; position > 0 && better(x, key[top[position - 1]]); --position) top[position] = top[position - 1];
+        top[position] = items[k];
+    }
+    Mask selected;
+    for (int k = 0; k < budget; ++k) {
+        selected.Set(top[k]);
+        sum += key[top[k]];
+    }
+    last = key[top[budget - 1]];
+    return selected;
+}
+
+class CoverSearch {
+public:
+    CoverSearch(const Problem& problem, Limits& limits);
+    Outcome Run();
+
+private:
+    [[nodiscard]] const Mask& Covers(int facility) const { return m_p.covers[facility]; }
+    [[nodiscard]] const Mask& Servers(int client) const { return m_p.servers[client]; }
+    [[nodiscard]] Mask Served(const Mask& open) const {
+        Mask served;
+        open.ForEach([&](int i) { served |= Covers(i); });
+        return served;
+    }
+    [[nodiscard]] std::int64_t Value(const Mask& open) const {
+        return m_p.fixedCost * open.Count() + m_p.AssignmentCostOf(open);
+    }
+
+    [[nodiscard]] Mask Greedy(SplitMix* noise) const;
+    [[nodiscard]] bool ShrinkOnce(Mask& open) const;
+    void ImproveAssignment(Mask& open) const;
+    [[nodiscard]] Mask Heuristic() const;
+
+    [[nodiscard]] int BranchOptions(const Mask& uncovered, const Mask& allowed, Table<int, kN>& options) const;
+    [[nodiscard]] int DropDominated(const Mask& uncovered, Mask& allowed, Table<int, kN>& options, int count,
+                                    bool costsMatter) const;
+    [[nodiscard]] CoverTest TestCover(const Mask& uncovered, Mask& allowed, int budget, Weights& u, Mask& cover) const;
+    [[nodiscard]] bool Settle(const Mask& uncovered, Mask& allowed, const Table<int, kN>& useful, int count, int budget,
+                              const Weights& u) const;
+    [[nodiscard]] std::int64_t AssignmentBound(const Mask& chosen, Mask& allowed, int budget, Multipliers& v,
+                                               int steps) const;
+
+    bool FindCover(const Mask& uncovered, Mask allowed, int budget, const Mask& chosen, Weights u);
+    void FindCheapest(const Mask& uncovered, Mask allowed, int budget, const Mask& chosen, Weights u, Multipliers v);
+    void Offer(const Mask& open);
+
+    const Problem& m_p;
+    Limits& m_limits;
+    // Each facility's clients, packed: facility i's are [m_rowStart[i], m_rowStart[i + 1]).
+    Table<int, kN + 1> m_rowStart{};
+    std::vector<int> m_rowClient;
+    // Each client's facilities, cheapest first, with the costs above the client's cheapest link
+    // times m_scale: client j's links are [m_colStart[j], m_colStart[j + 1]).
+    Table<int, kM + 1> m_colStart{};
+    std::vector<int> m_colFacility;
+    std::vector<std::int64_t> m_colCost;
+    std::int64_t m_scale = 1;
+    std::int64_t m_multiplierCap = 0;
+    // costDominators[i]: facilities that serve each of i's clients at no higher cost than i.
+    Table<Mask, kN> m_costDominators{};
+
+    Mask m_found;
+    Mask m_best;
+    std::int64_t m_bestExcess = 0;  // assignment cost of m_best above the sum of cheapest links
+};
+
+CoverSearch::CoverSearch(const Problem& problem, Limits& limits) : m_p(problem), m_limits(limits) {
+    std::int64_t widest = 0;
+    for (int i = 0; i < kN; ++i) {
+        for (const Link& link : m_p.FacilityLinks(i)) widest = std::max(widest, link.cost - m_p.cheapest[link.other]);
+    }
+    // Scaled multipliers keep the bound exact integer arithmetic; the scale leaves every sum of
+    // the bound far inside 64 bits (costs above the cheapest stay below 2^33).
+    m_scale = 1 << 16;
+    while (m_scale > 1 && (widest + 1) * m_scale > (std::int64_t{1} << 40)) m_scale >>= 1;
+    m_multiplierCap = std::int64_t{1} << 42;
+    for (int i = 0; i < kN; ++i) {
+        m_rowStart[i] = static_cast<int>(m_rowClient.size());
+        for (const Link& link : m_p.FacilityLinks(i)) {
+            m_rowClient.push_back(link.other);
+        }
+    }
+    m_rowStart[kN] = static_cast<int>(m_rowClient.size());
+    for (int j = 0; j < kM; ++j) {
+        m_colStart[j] = static_cast<int>(m_colFacility.size());
+        for (const Link& link : m_p.ClientLinks(j)) {
+            m_colFacility.push_back(link.other);
+            m_colCost.push_back((link.cost - m_p.cheapest[j]) * m_scale);
+        }
+    }
+    m_colStart[kM] = static_cast<int>(m_colFacility.size());
+    m_p.facilities.ForEach([&](int i) {
+        m_p.facilities.ForEach([&](int k) {
+            if (k == i || !Covers(i).SubsetOf(Covers(k))) return;
+            bool cheaper = true;
+            for (const Link& link : m_p.FacilityLinks(i)) cheaper = cheaper && m_p.Cost(k, link.other) <= link.cost;
+            if (cheaper) m_costDominators[i].Set(k);
+        });
+    });
+}
+
+// Opens, one after another, the facility that serves the most clients still unserved; with noise,
+// near-ties are broken at random so that restarts explore different covers.
+Mask CoverSearch::Greedy(SplitMix* noise) const {
+    Mask open;
+    Mask uncovered = m_p.clients;
+    while (uncovered.Any()) {
+        int best = -1;
+        std::int64_t bestScore = -1;
+        m_p.facilities.ForEach([&](int i) {
+            if (open.Test(i)) return;
+            std::int64_t score = std::int64_t{(Covers(i) & uncovered).Count()} * 4096;
+            if (noise != nullptr) score += static_cast<std::int64_t>(noise->Next() % 6144);
+            if (score > bestScore) {
+                bestScore = score;
+                best = i;
+            }
+        });
+        open.Set(best);
+        uncovered = Minus(uncovered, Covers(best));
+    }
+    return open;
+}
+
+// One step that makes the cover smaller: drops a facility that is not needed, or replaces two
+// facilities by one, or three by two. Returns false when none applies.
+bool CoverSearch::ShrinkOnce(Mask& open) const {
+    Table<int, kN> members{};
+    int count = 0;
+    open.ForEach([&](int i) { members[count++] = i; });
+    auto servedWithout = [&](int skipA, int skipB, int skipC) {
+        Mask served;
+        for (int k = 0; k < count; ++k) {
+            const int i = members[k];
+            if (i != skipA && i != skipB && i != skipC) served |= Covers(i);
+        }
+        return served;
+    };
+    for (int a = 0; a < count; ++a) {
+        if (m_p.clients.SubsetOf(servedWithout(members[a], -1, -1))) {
+            open.Reset(members[a]);
+            return true;
+        }
+    }
+    for (int a = 0; a < count; ++a) {
+        for (int b = a + 1; b < count; ++b) {
+            const Mask rest = Minus(m_p.clients, servedWithout(members[a], members[b], -1));
+            bool done = false;
+            Servers(rest.First()).ForEach([&](int x) {
+                if (done || !rest.SubsetOf(Covers(x))) return;
+                open.Reset(members[a]);
+                open.Reset(members[b]);
+                open.Set(x);
+                done = true;
+            });
+            if (done) return true;
+        }
+    }
+    for (int a = 0; a < count; ++a) {
+        for (int b = a + 1; b < count; ++b) {
+            for (int c = b + 1; c < count; ++c) {
+                const Mask rest = Minus(m_p.clients, servedWithout(members[a], members[b], members[c]));
+                // Of the two new facilities, one serves the first unserved client.
+                bool done = false;
+                Servers(rest.First()).ForEach([&](int x) {
+                    if (done) return;
+                    const Mask left = Minus(rest, Covers(x));
+                    m_p.facilities.ForEach([&](int y) {
+                        if (done || !left.SubsetOf(Covers(y))) return;
+                        open.Reset(members[a]);
+                        open.Reset(members[b]);
+                        open.Reset(members[c]);
+                        open.Set(x);
+                        open.Set(y);
+                        done = true;
+                    });
+                });
+                if (done) return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Swaps one open facility for a closed one while that keeps every client served and lowers the
+// assignment cost.
+void CoverSearch::ImproveAssignment(Mask& open) const {
+    std::int64_t cost = m_p.AssignmentCostOf(open);
+    for (bool improved = true; improved;) {
+        improved = false;
+        for (int a = 0; a < kN && !improved; ++a) {
+            if (!open.Test(a)) continue;
+            Mask rest = open;
+            rest.Reset(a);
+            const Mask needed = Minus(m_p.clients, Served(rest));
+            m_p.facilities.ForEach([&](int b) {
+                if (improved || open.Test(b) || !needed.SubsetOf(Covers(b))) return;
+                Mask trial = rest;
+                trial.Set(b);
+                const std::int64_t trialCost = m_p.AssignmentCostOf(trial);
+                if (trialCost < cost) {
+                    open = trial;
+                    cost = trialCost;
+                    improved = true;
+                }
+            });
+        }
+    }
+}
+
+Mask CoverSearch::Heuristic() const {
+    SplitMix noise(0x5EED);
+    Mask best;
+    std::int64_t bestValue = 0;
+    for (int round = 0; round <= kGreedyRestarts && (round == 0 || !m_limits.Expired()); ++round) {
+        Mask open = Greedy(round == 0 ? nullptr : &noise);
+        while (ShrinkOnce(open)) {
+        }
+        ImproveAssignment(open);
+        const std::int64_t value = Value(open);
+        if (round == 0 || value < bestValue) {
+            best = open;
+            bestValue = value;
+        }
+    }
+    return best;
+}
+
+// The facilities to branch on: those that may serve the uncovered client with the fewest of them,
+// the ones serving most uncovered clients first. Returns their number (0: the node is infeasible).
+int CoverSearch::BranchOptions(const Mask& uncovered, const Mask& allowed, Table<int, kN>& options) const {
+    int bestCount = kN + 1;
+    Mask bestServers;
+    uncovered.ForEach([&](int j) {
+        const Mask candidates = Servers(j) & allowed;
+        const int count = candidates.Count();
+        if (count < bestCount) {
+            bestCount = count;
+            bestServers = candidates;
+        }
+    });
+    if (bestCount == 0) return 0;
+    Table<int, kN> reach{};
+    int count = 0;
+    bestServers.ForEach([&](int i) {
+        reach[i] = (Covers(i) & uncovered).Count();
+        // Insertion by reach, larger first; equal reach keeps ascending numbers.
+        int k = count++;
+        for (; k > 0 && reach[options[k - 1]] < reach[i]; --k) options[k] = options[k - 1];
+        options[k] = i;
+    });
+    return count;
+}
+
+// Removes from the options, and from allowed, every option that another one dominates: it serves
+// no uncovered client the other does not (and, when costsMatter, no client more cheaply). A cover
+// using it stays a cover, no dearer, with the other instead. Equal options keep the lowest number.
+// Only options can dominate options: a facility serving all of an option's uncovered clients
+// serves the branching client too.
+int CoverSearch::DropDominated(const Mask& uncovered, Mask& allowed, Table<int, kN>& options, int count,
+                               bool costsMatter) const {
+    Table<Mask, kN> reached{};
+    for (int k = 0; k < count; ++k) reached[k] = Covers(options[k]) & uncovered;
+    int kept = 0;
+    Table<int, kN> keep{};
+    for (int a = 0; a < count; ++a) {
+        const int i = options[a];
+        bool dominated = false;
+        for (int b = 0; b < count && !dominated; ++b) {
+            if (b == a || !reached[a].SubsetOf(reached[b])) continue;
+            const int k = options[b];
+            if (costsMatter && !m_costDominators[i].Test(k)) continue;
+            const bool mutual = reached[b].SubsetOf(reached[a]) && (!costsMatter || m_costDominators[k].Test(i));
+            dominated = !mutual || k < i;
+        }
+        if (dominated) {
+            allowed.Reset(i);
+        } else {
+            keep[kept++] = i;
+        }
+    }
+    for (int k = 0; k < kept; ++k) options[k] = keep[k];
+    return kept;
+}
+
+// Tries to prove that no budget allowed facilities serve every uncovered client. Weights u >= 0 on
+// the clients prove it when the budget heaviest facilities (a facility weighs the sum of its
+// uncovered clients' weights) weigh less in total than all clients: any cover by budget facilities
+// would weigh at least as much. The weights start from the parent's and move by subgradient steps
+// of that difference: up for clients the heaviest facilities miss, down for those they share. The
+// best weights reach the linear programming bound of the covering problem. Without a proof, the
+// best weights still close the facilities that no cover by budget facilities can contain.
+CoverTest CoverSearch::TestCover(const Mask& uncovered, Mask& allowed, int budget, Weights& u, Mask& cover) const {
+    Table<int, kN> useful;
+    int count = 0;
+    allowed.ForEach([&](int i) {
+        if (Covers(i).Intersects(uncovered)) useful[count++] = i;
+    });
+    if (count <= budget) {
+        // Every useful facility fits in the budget; each uncovered client has one (checked by the caller).
+        for (int k = 0; k < count; ++k) cover.Set(useful[k]);
+        return CoverTest::Covered;
+    }
+    const int size = uncovered.Count();
+    Minus(m_p.clients, uncovered).ForEach([&](int j) { u[j] = 0; });
+    double total = 0;
+    uncovered.ForEach([&](int j) { total += u[j]; });
+    if (!(total > 0)) {
+        uncovered.ForEach([&](int j) { u[j] = 1; });
+        total = size;
+    }
+    Weights best = u;
+    double bestGap = std::numeric_limits<double>::infinity();
+    Table<double, kN> weight;
+    const int* facility = m_colFacility.data();
+    for (int step = 0; step < kRefuteSteps; ++step) {
+        weight.Fill(0);
+        uncovered.ForEach([&](int j) {
+            const double uj = u[j];
+            for (int p = m_colStart[j]; p < m_colStart[j + 1]; ++p) weight[facility[p]] += uj;
+        });
+        double heaviest = 0;
+        double threshold = 0;
+        const Mask top = SelectBest(useful, count, budget, weight, std::greater<>(), heaviest, threshold);
+        const double gap = heaviest - total;
+        if (gap < bestGap) {
+            bestGap = gap;
+            best = u;
+        }
+        if (gap < 0) break;
+        double norm = 0;
+        bool missed = false;
+        Table<int, kM> hits{};
+        uncovered.ForEach([&](int j) {
+            int h = 0;
+            for (int p = m_colStart[j]; p < m_colStart[j + 1]; ++p) h += top.Test(facility[p]) ? 1 : 0;
+            hits[j] = h;
+            norm += (1.0 - h) * (1.0 - h);
+            missed = missed || h == 0;
+        });
+        if (!missed) {
+            cover = top;
+            return CoverTest::Covered;
+        }
+        // A Polyak step towards a difference of 5 % of the total in favour of the proof.
+        const double length = (gap + 0.05 * total) / norm;
+        double newTotal = 0;
+        uncovered.ForEach([&](int j) {
+            u[j] = std::max(0.0, u[j] + length * (1 - hits[j]));
+            newTotal += u[j];
+        });
+        const double rescale = size / newTotal;
+        uncovered.ForEach([&](int j) { u[j] *= rescale; });
+        total = size;
+    }
+    u = best;
+    return Settle(uncovered, allowed, useful, count, budget, u) ? CoverTest::Refuted : CoverTest::Open;
+}
+
+// The refutation's comparison in integers, so that no proof rests on rounding: true when the
+// weights prove that no budget facilities serve every client. Otherwise it closes each facility
+// that is too light to be part of such a cover: its weight and the budget - 1 heaviest others
+// together stay below the total.
+bool CoverSearch::Settle(const Mask& uncovered, Mask& allowed, const Table<int, kN>& useful, int count, int budget,
+                         const Weights& u) const {
+    double largest = 0;
+    uncovered.ForEach([&](int j) { largest = std::max(largest, u[j]); });
+    if (!(largest > 0)) return false;
+    Table<std::int64_t, kM> q{};
+    std::int64_t total = 0;
+    uncovered.ForEach([&](int j) {
+        q[j] = static_cast<std::int64_t>(u[j] / largest * static_cast<double>(std::int64_t{1} << 30));
+        total += q[j];
+    });
+    Table<std::int64_t, kN> weight{};
+    Table<std::int64_t, kN> sorted{};
+    for (int k = 0; k < count; ++k) {
+        const int i = useful[k];
+        for (int p = m_rowStart[i]; p < m_rowStart[i + 1]; ++p)
+            weight[i] += q[m_rowClient[static_cast<std::size_t>(p)]];
+        sorted[k] = weight[i];
+    }
+    std::partial_sort(sorted.begin(), sorted.begin() + budget, sorted.begin() + count, std::greater<>());
+    std::int64_t others = 0;  // the budget - 1 heaviest
+    for (int k = 0; k + 1 < budget; ++k) others += sorted[k];
+    if (total > others + sorted[budget - 1]) return true;
+    for (int k = 0; k < count; ++k) {
+        if (weight[useful[k]] + others < total) allowed.Reset(useful[k]);
+    }
+    return false;
+}
+
+// A lower bound, times m_scale, on the assignment cost above the cheapest links when the chosen
+// facilities and exactly budget more of the allowed ones are open. It is the Lagrangian
+// relaxation of "every client is served once" with multipliers v: the bound
+//     sum_j v_j + sum over the chosen and the budget selected facilities of reduced_i,
+//     reduced_i = sum over facility i's clients j of min(0, cost_ij - v_j),
+// selecting the budget allowed facilities of least reduced cost, holds for any v. Subgradient
+// steps from the parent's multipliers improve v; the best are left in v.
+std::int64_t CoverSearch::AssignmentBound(const Mask& chosen, Mask& allowed, int budget, Multipliers& v,
+                                          int steps) const {
+    const std::int64_t target = m_bestExcess * m_scale;
+    Table<int, kN> items;
+    int count = 0;
+    allowed.ForEach([&](int i) { items[count++] = i; });
+    if (count < budget) return target;  // cannot open budget more: nothing to find here
+    if (budget == 0) return 0;
+    const int* facility = m_colFacility.data();
+    const std::int64_t* cost = m_colCost.data();
+    Table<std::int64_t, kN> reduced;
+    // Each client's links are cheapest first, so only those below v_j are visited.
+    auto computeReduced = [&](const Multipliers& at) {
+        reduced.Fill(0);
+        m_p.clients.ForEach([&](int j) {
+            const std::int64_t vj = at[j];
+            for (int p = m_colStart[j]; p < m_colStart[j + 1] && cost[p] < vj; ++p)
+                reduced[facility[p]] += cost[p] - vj;
+        });
+    };
+    std::int64_t best = std::numeric_limits<std::int64_t>::min();
+    Multipliers bestV = v;
+    double theta = 1.0;
+    for (int step = 0; step < steps; ++step) {
+        computeReduced(v);
+        std::int64_t value = 0;
+        m_p.clients.ForEach([&](int j) { value += v[j]; });
+        chosen.ForEach([&](int i) { value += reduced[i]; });
+        std::int64_t threshold = 0;
+        const Mask open = chosen | SelectBest(items, count, budget, reduced, std::less<>(), value, threshold);
+        if (value > best) {
+            best = value;
+            bestV = v;
+        }
+        if (best > target - m_scale) break;  // costs are integers: nothing below the incumbent
+        // Subgradient: 1 - the number of open facilities that take the client at a reduced cost.
+        Table<int, kM> takers{};
+        double norm = 0;
+        m_p.clients.ForEach([&](int j) {
+            int t = 0;
+            for (int p = m_colStart[j]; p < m_colStart[j + 1] && cost[p] < v[j]; ++p)
+                t += open.Test(facility[p]) ? 1 : 0;
+            takers[j] = t;
+            norm += (1.0 - t) * (1.0 - t);
+        });
+        if (norm == 0) break;  // the relaxed solution serves every client once: the bound is exact
+        const double length = theta * static_cast<double>(target - value) / norm;
+        m_p.clients.ForEach([&](int j) {
+            const auto change = static_cast<std::int64_t>(length * (1.0 - takers[j]));
+            v[j] = std::clamp<std::int64_t>(v[j] + change, 0, m_multiplierCap);
+        });
+        theta *= 0.85;
+    }
+    v = bestV;
+    if (best > target - m_scale) return best;
+    // Fixing by reduced cost: opening an unselected facility i instead of the selected one of
+    // largest reduced cost raises the bound by their difference; where that passes the incumbent,
+    // no better cover contains i.
+    computeReduced(v);
+    std::int64_t sum = 0;
+    std::int64_t threshold = 0;
+    const Mask selected = SelectBest(items, count, budget, reduced, std::less<>(), sum, threshold);
+    for (int k = 0; k < count; ++k) {
+        const int i = items[k];
+        if (!selected.Test(i) && best - threshold + reduced[i] > target - m_scale) allowed.Reset(i);
+    }
+    return best;
+}
+
+// Searches a cover of the uncovered clients by at most budget allowed facilities; on success it is
+// left, with the chosen ones, in m_found. Branch k opens the k-th option and closes the ones
+// before it, so no cover is visited twice.
+bool CoverSearch::FindCover(const Mask& uncovered, Mask allowed, int budget, const Mask& chosen, Weights u) {
+    if (uncovered.None()) {
+        m_found = chosen;
+        return true;
+    }
+    if (budget == 0 || m_limits.Tick()) return false;
+    Table<int, kN> options;
+    int count = BranchOptions(uncovered, allowed, options);
+    if (count == 0) return false;
+    if (budget == 1) {
+        for (int k = 0; k < count; ++k) {
+            if (!uncovered.SubsetOf(Covers(options[k]))) continue;
+            m_found = chosen;
+            m_found.Set(options[k]);
+            return true;
+        }
+        return false;
+    }
+    Mask cover;
+    const Mask before = allowed;
+    switch (TestCover(uncovered, allowed, budget, u, cover)) {
+        case CoverTest::Refuted:
+            return false;
+        case CoverTest::Covered:
+            m_found = chosen | cover;
+            return true;
+        case CoverTest::Open:
+            break;
+    }
+    if (allowed != before && (count = BranchOptions(uncovered, allowed, options)) == 0) return false;
+    count = DropDominated(uncovered, allowed, options, count, false);
+    for (int k = 0; k < count; ++k) {
+        const int i = options[k];
+        Mask next = chosen;
+        next.Set(i);
+        if (FindCover(Minus(uncovered, Covers(i)), allowed, budget - 1, next, u)) return true;
+        if (m_limits.Stopped()) return false;
+        allowed.Reset(i);
+    }
+    return false;
+}
+
+void CoverSearch::Offer(const Mask& open) {
+    if (!m_p.clients.SubsetOf(Served(open))) return;  // only whole covers compete
+    const std::int64_t excess = m_p.AssignmentCostOf(open) - m_p.cheapestTotal;
+    if (excess < m_bestExcess) {
+        m_bestExcess = excess;
+        m_best = open;
+    }
+}
+
+// Searches the cheapest cover by exactly budget more facilities, the fewest possible, and improves
+// m_best with what it finds.
+void CoverSearch::FindCheapest(const Mask& uncovered, Mask allowed, int budget, const Mask& chosen, Weights u,
+                               Multipliers v) {
+    if (uncovered.None()) {
+        Offer(chosen);
+        return;
+    }
+    if (budget == 0 || m_limits.Tick()) return;
+    Table<int, kN> options;
+    int count = BranchOptions(uncovered, allowed, options);
+    if (count == 0) return;
+    Mask cover;
+    const Mask before = allowed;
+    const CoverTest test = TestCover(uncovered, allowed, budget, u, cover);
+    if (test == CoverTest::Refuted) return;
+    if (test == CoverTest::Covered) Offer(chosen | cover);
+    if (AssignmentBound(chosen, allowed, budget, v, kAssignmentSteps) > m_bestExcess * m_scale - m_scale) return;
+    if (allowed != before && (count = BranchOptions(uncovered, allowed, options)) == 0) return;
+    count = DropDominated(uncovered, allowed, options, count, true);
+    for (int k = 0; k < count; ++k) {
+        const int i = options[k];
+        Mask next = chosen;
+        next.Set(i);
+        FindCheapest(Minus(uncovered, Covers(i)), allowed, budget - 1, next, u, v);
+        if (m_limits.Stopped()) return;
+        allowed.Reset(i);
+    }
+}
+
+Outcome CoverSearch::Run() {
+    m_best = Heuristic();
+    int size = m_best.Count();
+    std::int64_t excessBound = 0;
+    auto result = [&](int proven, bool optimal) {
+        Outcome outcome;
+        outcome.open = m_best;
+        outcome.value = Value(m_best);
+        outcome.optimal = optimal;
+        outcome.bound = optimal ? outcome.value : m_p.fixedCost * proven + m_p.cheapestTotal + excessBound;
+        return outcome;
+    };
+
+    // The fewest facilities: prove level by level that no smaller cover exists, so that a run
+    // stopped early still reports the largest size proven impossible. The first level is the
+    // least number of facilities whose sizes add up to the number of clients.
+    Table<int, kN> sizes{};
+    m_p.facilities.ForEach([&](int i) { sizes[i] = Covers(i).Count(); });
+    std::sort(sizes.begin(), sizes.end(), std::greater<>());
+    int level = 0;
+    for (int reach = 0; reach < m_p.clients.Count(); ++level) reach += sizes[level];
+    for (; level < size; ++level) {
+        Weights u;
+        u.Fill(1.0);
+        if (FindCover(m_p.clients, m_p.facilities, level, Mask{}, u)) {
+            m_best = m_found;
+            ImproveAssignment(m_best);
+            size = level;
+            break;
+        }
+        if (m_limits.Stopped()) return result(level, false);
+    }
+
+    // The cheapest assignment among covers of that size.
+    m_bestExcess = m_p.AssignmentCostOf(m_best) - m_p.cheapestTotal;
+    Weights u;
+    u.Fill(1.0);
+    Multipliers v{};
+    Mask allowed = m_p.facilities;
+    const std::int64_t rootBound = AssignmentBound(Mask{}, allowed, size, v, kRootAssignmentSteps);
+    excessBound = std::max<std::int64_t>(0, (rootBound + m_scale - 1) / m_scale);
+    FindCheapest(m_p.clients, allowed, size, Mask{}, u, v);
+    return result(size, !m_limits.Stopped());
+}
+
+}  // namespace
+
+bool CoverMethodApplies(const Problem& problem) noexcept {
+    return problem.dearestTotal - problem.cheapestTotal < problem.fixedCost;
+}
+
+Outcome SolveByCover(const Problem& problem, Limits& limits) { return CoverSearch(problem, limits).Run(); }
+
+}  // namespace uflgen::exact

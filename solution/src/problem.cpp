@@ -1,0 +1,69 @@
+// The searches' view of an instance, and the limits of a run.
+#include "problem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace uflgen::exact {
+
+Problem::Problem(const CostMatrix& g, std::int64_t fixedCostOfFacility)
+    : fixedCost(fixedCostOfFacility), links(kM), rows(kN), cost(static_cast<std::size_t>(kN) * kM, InfiniteCost) {
+    if (fixedCost < 0) throw std::invalid_argument("the fixed cost must not be negative");
+    for (int i = 0; i < kN; ++i) {
+        for (int j = 0; j < kM; ++j) {
+            const std::int32_t entry = g(i + 1, j + 1);
+            if (entry >= InfiniteCost) continue;
+            cost[static_cast<std::size_t>(i) * kM + static_cast<std::size_t>(j)] = entry;
+            covers[i].Set(j);
+            servers[j].Set(i);
+            links[static_cast<std::size_t>(j)].push_back({i, entry});
+            rows[static_cast<std::size_t>(i)].push_back({j, entry});
+        }
+    }
+    for (int j = 0; j < kM; ++j) {
+        auto& row = links[static_cast<std::size_t>(j)];
+        if (row.empty()) continue;
+        clients.Set(j);
+        std::stable_sort(row.begin(), row.end(), [](const Link& a, const Link& b) { return a.cost < b.cost; });
+        cheapest[j] = row.front().cost;
+        cheapestTotal += row.front().cost;
+        dearestTotal += row.back().cost;
+    }
+    for (int i = 0; i < kN; ++i) {
+        if (covers[i].Any()) facilities.Set(i);
+    }
+}
+
+std::int64_t Problem::AssignmentCostOf(const Mask& open) const noexcept {
+    std::int64_t total = 0;
+    clients.ForEach([&](int j) {
+        for (const Link& link : ClientLinks(j)) {
+            if (open.Test(link.other)) {
+                total += link.cost;
+                break;
+            }
+        }
+    });
+    return total;
+}
+
+Limits::Limits(const SolveOptions& options)
+    : m_start(std::chrono::steady_clock::now()), m_deadline(m_start), m_nodeLimit(options.nodeLimit) {
+    if (std::isnan(options.timeLimitSeconds) || options.timeLimitSeconds < 0) {
+        throw std::invalid_argument("the time limit must be a number of seconds, zero or more");
+    }
+    // Beyond a few centuries the limit is no limit; converting it would overflow the clock.
+    if (options.timeLimitSeconds > 1e10) {
+        m_deadline = std::chrono::steady_clock::time_point::max();
+    } else {
+        m_deadline += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(options.timeLimitSeconds));
+    }
+}
+
+double Limits::Seconds() const noexcept {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+}
+
+}  // namespace uflgen::exact

@@ -1,0 +1,100 @@
+// The instance as the searches see it: 0-based costs, link sets as masks, each client's links by
+// cost and each facility's links packed; and the node and time limits that a run's searches share.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "mask.h"
+#include "uflgen/generator.h"
+#include "uflgen/solution.h"
+
+namespace uflgen::exact {
+
+inline constexpr int kN = kFacilities;
+inline constexpr int kM = kClients;
+static_assert(kN <= 128 && kM <= 128, "sets are held in 128-bit masks");
+
+// One link of a client (other: the facility) or of a facility (other: the client).
+struct Link {
+    int other;
+    std::int64_t cost;
+};
+
+struct Problem {
+    Problem(const CostMatrix& g, std::int64_t fixedCostOfFacility);
+
+    /// g(i + 1, j + 1) for a link, InfiniteCost otherwise.
+    [[nodiscard]] std::int64_t Cost(int facility, int client) const noexcept {
+        return cost[static_cast<std::size_t>(facility) * kM + static_cast<std::size_t>(client)];
+    }
+    [[nodiscard]] const std::vector<Link>& ClientLinks(int client) const noexcept {
+        return links[static_cast<std::size_t>(client)];
+    }
+    [[nodiscard]] const std::vector<Link>& FacilityLinks(int facility) const noexcept {
+        return rows[static_cast<std::size_t>(facility)];
+    }
+
+    /// The assignment cost of serving every client by its cheapest facility in open; a client
+    /// that open does not serve adds nothing. Fixed costs not included.
+    [[nodiscard]] std::int64_t AssignmentCostOf(const Mask& open) const noexcept;
+
+    std::int64_t fixedCost;
+    Mask clients;                        // clients with at least one link: the ones to serve
+    Mask facilities;                     // facilities with at least one link: the only ones worth opening
+    Table<Mask, kN> covers{};            // covers[i]: the clients linked to facility i
+    Table<Mask, kM> servers{};           // servers[j]: the facilities linked to client j
+    Table<std::int64_t, kM> cheapest{};  // each client's cheapest link
+    std::int64_t cheapestTotal = 0;      // their sum
+    std::int64_t dearestTotal = 0;       // the sum of each client's dearest link
+
+private:
+    std::vector<std::vector<Link>> links;  // links[j]: client j's links, cheapest first
+    std::vector<std::vector<Link>> rows;   // rows[i]: facility i's links by client
+    std::vector<std::int64_t> cost;        // cost[i * kM + j]
+};
+
+/// The node and time limits of one run. Searches call Tick() once per node and give up, keeping
+/// what they have, as soon as it returns true.
+class Limits {
+public:
+    /// Throws std::invalid_argument for a negative or NaN time limit.
+    explicit Limits(const SolveOptions& options);
+
+    bool Tick() noexcept {
+        if (m_stopped) return true;
+        ++m_nodes;
+        if (m_nodes >= m_nodeLimit) m_stopped = true;
+        // Reading the clock costs about as much as a small node; every 64 nodes keeps the
+        // overshoot of a time limit small.
+        if ((m_nodes & 63u) == 0 && std::chrono::steady_clock::now() >= m_deadline) m_stopped = true;
+        return m_stopped;
+    }
+    /// Reads the clock now, for long steps between nodes such as the heuristics' rounds.
+    bool Expired() noexcept {
+        if (!m_stopped && std::chrono::steady_clock::now() >= m_deadline) m_stopped = true;
+        return m_stopped;
+    }
+    [[nodiscard]] bool Stopped() const noexcept { return m_stopped; }
+    [[nodiscard]] std::uint64_t Nodes() const noexcept { return m_nodes; }
+    [[nodiscard]] double Seconds() const noexcept;
+
+private:
+    std::chrono::steady_clock::time_point m_start;
+    std::chrono::steady_clock::time_point m_deadline;
+    std::uint64_t m_nodeLimit;
+    std::uint64_t m_nodes = 0;
+    bool m_stopped = false;
+};
+
+/// What a method hands back: the best open set found (serving every client), its value and the
+/// proven lower bound of the optimum.
+struct Outcome {
+    Mask open;
+    std::int64_t value = 0;
+    std::int64_t bound = 0;
+    bool optimal = false;
+};
+
+}  // namespace uflgen::exact

@@ -1,0 +1,103 @@
+// The solver's entry points: the choice of method, the solution record, and the cost of a given
+// solution.
+#include <stdexcept>
+#include <string>
+
+#include "cover_method.h"
+#include "general_method.h"
+#include "problem.h"
+#include "uflgen/solution.h"
+
+namespace uflgen {
+namespace {
+
+void CheckFixedCost(std::int64_t fixedCost) {
+    if (fixedCost < 0) throw std::invalid_argument("the fixed cost must not be negative");
+}
+
+}  // namespace
+
+Solution SolveInstance(const CostMatrix& g, const SolveOptions& options) {
+    exact::Limits limits(options);
+    const exact::Problem problem(g, options.fixedCost);
+    const bool byCover = options.allowCoverMethod && exact::CoverMethodApplies(problem);
+    const exact::Outcome outcome =
+        byCover ? exact::SolveByCover(problem, limits) : exact::SolveByBranchAndBound(problem, limits);
+
+    Solution solution;
+    solution.method = byCover ? Solution::Method::Cover : Solution::Method::General;
+    solution.status = outcome.optimal ? Solution::Status::Optimal : Solution::Status::Limit;
+    outcome.open.ForEach([&](int i) { solution.openFacilities.push_back(i + 1); });
+    problem.clients.ForEach([&](int j) {
+        for (const exact::Link& link : problem.ClientLinks(j)) {
+            if (!outcome.open.Test(link.other)) continue;
+            solution.assignment[static_cast<std::size_t>(j)] = link.other + 1;
+            break;
+        }
+    });
+    solution.value = outcome.value;
+    solution.bound = outcome.bound;
+    solution.nodes = limits.Nodes();
+    solution.seconds = limits.Seconds();
+    return solution;
+}
+
+std::int64_t SolutionCost(const CostMatrix& g, const std::vector<int>& openFacilities, std::int64_t fixedCost) {
+    CheckFixedCost(fixedCost);
+    std::array<bool, kFacilities> open{};
+    for (const int i : openFacilities) {
+        if (i < 1 || i > kFacilities) {
+            throw std::invalid_argument("facility " + std::to_string(i) + " is not in 1.." +
+                                        std::to_string(kFacilities));
+        }
+        if (open[static_cast<std::size_t>(i - 1)]) {
+            throw std::invalid_argument("facility " + std::to_string(i) + " is listed twice");
+        }
+        open[static_cast<std::size_t>(i - 1)] = true;
+    }
+    std::int64_t total = fixedCost * static_cast<std::int64_t>(openFacilities.size());
+    for (int j = 1; j <= kClients; ++j) {
+        bool linked = false;
+        std::int64_t cheapest = InfiniteCost;
+        for (int i = 1; i <= kFacilities; ++i) {
+            if (g(i, j) >= InfiniteCost) continue;
+            linked = true;
+            if (open[static_cast<std::size_t>(i - 1)]) cheapest = std::min<std::int64_t>(cheapest, g(i, j));
+        }
+        if (!linked) continue;
+        if (cheapest >= InfiniteCost) {
+            throw std::invalid_argument("client " + std::to_string(j) + " has no open facility it is linked to");
+        }
+        total += cheapest;
+    }
+    return total;
+}
+
+std::int64_t AssignmentCost(const CostMatrix& g, const std::array<int, kClients>& assignment, std::int64_t fixedCost) {
+    CheckFixedCost(fixedCost);
+    std::array<bool, kFacilities> used{};
+    std::int64_t total = 0;
+    for (int j = 1; j <= kClients; ++j) {
+        const int i = assignment[static_cast<std::size_t>(j - 1)];
+        if (i < 0 || i > kFacilities) {
+            throw std::invalid_argument("client " + std::to_string(j) + ": facility " + std::to_string(i) +
+                                        " is not in 1.." + std::to_string(kFacilities));
+        }
+        if (i == 0) {
+            bool linked = false;
+            for (int k = 1; k <= kFacilities && !linked; ++k) linked = g(k, j) < InfiniteCost;
+            if (linked) throw std::invalid_argument("client " + std::to_string(j) + " is not served");
+            continue;
+        }
+        if (g(i, j) >= InfiniteCost) {
+            throw std::invalid_argument("client " + std::to_string(j) + " has no link to facility " +
+                                        std::to_string(i));
+        }
+        total += g(i, j);
+        used[static_cast<std::size_t>(i - 1)] = true;
+    }
+    for (const bool u : used) total += u ? fixedCost : 0;
+    return total;
+}
+
+}  // namespace uflgen

@@ -1,0 +1,333 @@
+// The exact solver against brute force on small hand-made matrices, on generated instances across
+// both methods, under limits, in parallel, and the cost of given solutions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "uflgen/generator.h"
+#include "uflgen/solution.h"
+
+namespace uflgen {
+namespace {
+
+struct SmallCase {
+    const char* name;
+    int facilities;
+    int clients;
+    int lowestCost;
+    int highestCost;
+    std::int64_t fixedCost;
+};
+
+// Sizes small enough for brute force, costs and fixed costs on both sides of the cover method's
+// condition: a spread of costs smaller than the fixed cost (cover method), larger (general), a
+// fixed cost of 0, negative costs.
+const SmallCase kSmallCases[] = {
+    {"CoverLikeGenerated", 9, 12, 0, 4, 3000}, {"CoverTightFixedCost", 8, 10, 0, 4, 41},
+    {"GeneralSmallFixedCost", 9, 12, 0, 4, 3}, {"GeneralWideCosts", 10, 12, 0, 1000, 700},
+    {"GeneralFreeFacilities", 7, 9, 0, 50, 0}, {"GeneralNegativeCosts", 8, 10, -40, 40, 25},
+    {"OneFacility", 1, 6, 0, 9, 100},          {"ManyFacilitiesFewClients", 12, 3, 0, 20, 10},
+};
+
+// A matrix with the given numbers of facilities and clients spread over the 100 x 100 rows and
+// columns; each client linked to a random non-empty set of the facilities.
+CostMatrix RandomMatrix(const SmallCase& c, std::mt19937& random) {
+    std::vector<int> rows(kFacilities);
+    std::vector<int> columns(kClients);
+    for (int k = 0; k < kFacilities; ++k) rows[static_cast<std::size_t>(k)] = k + 1;
+    for (int k = 0; k < kClients; ++k) columns[static_cast<std::size_t>(k)] = k + 1;
+    std::shuffle(rows.begin(), rows.end(), random);
+    std::shuffle(columns.begin(), columns.end(), random);
+    std::uniform_int_distribution<int> cost(c.lowestCost, c.highestCost);
+    std::uniform_int_distribution<int> links(1, c.facilities);
+    CostMatrix g;
+    g.Fill(InfiniteCost);
+    for (int j = 0; j < c.clients; ++j) {
+        std::vector<int> mine(rows.begin(), rows.begin() + c.facilities);
+        std::shuffle(mine.begin(), mine.end(), random);
+        mine.resize(static_cast<std::size_t>(links(random)));
+        for (const int i : mine) g(i, columns[static_cast<std::size_t>(j)]) = cost(random);
+    }
+    return g;
+}
+
+// The optimum by trying every set of linked facilities, written apart from the solver.
+std::int64_t BruteForce(const CostMatrix& g, std::int64_t fixedCost) {
+    std::vector<int> linked;
+    for (int i = 1; i <= kFacilities; ++i) {
+        for (int j = 1; j <= kClients; ++j) {
+            if (g(i, j) < InfiniteCost) {
+                linked.push_back(i);
+                break;
+            }
+        }
+    }
+    std::int64_t best = std::numeric_limits<std::int64_t>::max();
+    for (std::uint32_t set = 0; set < (1u << linked.size()); ++set) {
+        std::int64_t value = fixedCost * static_cast<std::int64_t>(std::popcount(set));
+        bool servesAll = true;
+        for (int j = 1; j <= kClients && servesAll; ++j) {
+            bool hasLink = false;
+            std::int64_t cheapest = std::numeric_limits<std::int64_t>::max();
+            for (std::size_t k = 0; k < linked.size(); ++k) {
+                if (g(linked[k], j) >= InfiniteCost) continue;
+                hasLink = true;
+                if ((set >> k) & 1u) cheapest = std::min<std::int64_t>(cheapest, g(linked[k], j));
+            }
+            if (!hasLink) continue;
+            servesAll = cheapest != std::numeric_limits<std::int64_t>::max();
+            value += servesAll ? cheapest : 0;
+        }
+        if (servesAll) best = std::min(best, value);
+    }
+    return best;
+}
+
+// Everything a returned solution must satisfy, whatever its status.
+::testing::AssertionResult IsConsistent(const CostMatrix& g, const Solution& s, std::int64_t fixedCost) {
+    if (s.bound > s.value) return ::testing::AssertionFailure() << "bound " << s.bound << " above value " << s.value;
+    if (!std::is_sorted(s.openFacilities.begin(), s.openFacilities.end()) ||
+        std::adjacent_find(s.openFacilities.begin(), s.openFacilities.end()) != s.openFacilities.end()) {
+        return ::testing::AssertionFailure() << "open facilities not strictly ascending";
+    }
+    if (SolutionCost(g, s.openFacilities, fixedCost) != s.value) {
+        return ::testing::AssertionFailure()
+               << "value " << s.value << " but the facilities cost " << SolutionCost(g, s.openFacilities, fixedCost);
+    }
+    for (int j = 1; j <= kClients; ++j) {
+        const int served = s.assignment[static_cast<std::size_t>(j - 1)];
+        std::int64_t cheapest = InfiniteCost;
+        for (const int i : s.openFacilities) cheapest = std::min<std::int64_t>(cheapest, g(i, j));
+        if (served == 0 ? cheapest < InfiniteCost
+                        : g(served, j) != cheapest ||
+                              !std::binary_search(s.openFacilities.begin(), s.openFacilities.end(), served)) {
+            return ::testing::AssertionFailure() << "client " << j << " assigned to " << served;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class SmallMatrix : public ::testing::TestWithParam<SmallCase> {};
+
+TEST_P(SmallMatrix, BothMethodsFindTheBruteForceOptimum) {
+    const SmallCase& c = GetParam();
+    std::mt19937 random(static_cast<std::uint32_t>(std::hash<std::string>()(c.name)));
+    for (int round = 0; round < 25; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const CostMatrix g = RandomMatrix(c, random);
+        const std::int64_t optimum = BruteForce(g, c.fixedCost);
+        std::int64_t lowest = 0;
+        std::int64_t highest = 0;
+        for (int j = 1; j <= kClients; ++j) {
+            std::int64_t low = InfiniteCost;
+            std::int64_t high = std::numeric_limits<std::int64_t>::min();
+            for (int i = 1; i <= kFacilities; ++i) {
+                if (g(i, j) >= InfiniteCost) continue;
+                low = std::min<std::int64_t>(low, g(i, j));
+                high = std::max<std::int64_t>(high, g(i, j));
+            }
+            if (low < InfiniteCost) {
+                lowest += low;
+                highest += high;
+            }
+        }
+        for (const bool allowCover : {true, false}) {
+            SolveOptions options;
+            options.fixedCost = c.fixedCost;
+            options.allowCoverMethod = allowCover;
+            const Solution s = SolveInstance(g, options);
+            EXPECT_EQ(s.method, allowCover && highest - lowest < c.fixedCost ? Solution::Method::Cover
+                                                                             : Solution::Method::General);
+            EXPECT_EQ(s.status, Solution::Status::Optimal);
+            EXPECT_EQ(s.value, optimum);
+            EXPECT_EQ(s.bound, optimum);
+            EXPECT_TRUE(IsConsistent(g, s, c.fixedCost));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SmallMatrix, ::testing::ValuesIn(kSmallCases),
+                         [](const ::testing::TestParamInfo<SmallCase>& param) { return param.param.name; });
+
+TEST(SolveInstance, OpensNothingForAMatrixWithoutLinks) {
+    CostMatrix g;
+    g.Fill(InfiniteCost);
+    const Solution s = SolveInstance(g);
+    EXPECT_EQ(s.status, Solution::Status::Optimal);
+    EXPECT_TRUE(s.openFacilities.empty());
+    EXPECT_EQ(s.value, 0);
+    EXPECT_EQ(s.bound, 0);
+    EXPECT_EQ(s.assignment, (std::array<int, kClients>{}));
+}
+
+// Generated instances cut to their first clients, so that the general method proves them too:
+// both methods must agree, and the cover method must be the one chosen.
+TEST(SolveInstance, BothMethodsAgreeOnGeneratedInstancesCutToFewClients) {
+    for (const std::int32_t code : {332, 0, -7}) {
+        CostMatrix g = MakeInstance(code);
+        for (int j = 13; j <= kClients; ++j) {
+            for (int i = 1; i <= kFacilities; ++i) g(i, j) = InfiniteCost;
+        }
+        const Solution cover = SolveInstance(g);
+        SolveOptions general;
+        general.allowCoverMethod = false;
+        const Solution reference = SolveInstance(g, general);
+        SCOPED_TRACE("code " + std::to_string(code));
+        EXPECT_EQ(cover.method, Solution::Method::Cover);
+        EXPECT_EQ(reference.method, Solution::Method::General);
+        EXPECT_EQ(reference.status, Solution::Status::Optimal);
+        EXPECT_EQ(cover.status, Solution::Status::Optimal);
+        EXPECT_EQ(cover.value, reference.value);
+        EXPECT_TRUE(IsConsistent(g, cover, kFixedCost));
+    }
+}
+
+TEST(SolveInstance, ProvesAGeneratedInstanceWithTheCoverMethod) {
+    const CostMatrix g = MakeInstance(8);
+    const Solution s = SolveInstance(g);
+    EXPECT_EQ(s.method, Solution::Method::Cover);
+    EXPECT_EQ(s.status, Solution::Status::Optimal);
+    EXPECT_EQ(s.bound, s.value);
+    EXPECT_TRUE(IsConsistent(g, s, kFixedCost));
+    // Every client costs 0..4: the value is 3000 per facility plus at most 400.
+    EXPECT_GE(s.value, kFixedCost * static_cast<std::int64_t>(s.openFacilities.size()));
+    EXPECT_LE(s.value, kFixedCost * static_cast<std::int64_t>(s.openFacilities.size()) + 4 * kClients);
+    EXPECT_GT(s.nodes, 0u);
+}
+
+struct LimitCase {
+    const char* name;
+    bool allowCover;
+    std::uint64_t nodeLimit;
+    double timeLimit;
+};
+
+const LimitCase kLimitCases[] = {
+    {"CoverNodeLimit", true, 50, std::numeric_limits<double>::infinity()},
+    {"CoverTimeLimit", true, std::numeric_limits<std::uint64_t>::max(), 0.0},
+    {"GeneralNodeLimit", false, 200, std::numeric_limits<double>::infinity()},
+    {"GeneralTimeLimit", false, std::numeric_limits<std::uint64_t>::max(), 0.05},
+};
+
+class Limited : public ::testing::TestWithParam<LimitCase> {};
+
+// Code 26 takes seconds of either method: the limits stop both long before.
+TEST_P(Limited, StopsWithAValidSolutionAndABoundBelowIt) {
+    const CostMatrix g = MakeInstance(26);
+    SolveOptions options;
+    options.allowCoverMethod = GetParam().allowCover;
+    options.nodeLimit = GetParam().nodeLimit;
+    options.timeLimitSeconds = GetParam().timeLimit;
+    const Solution s = SolveInstance(g, options);
+    EXPECT_EQ(s.status, Solution::Status::Limit);
+    EXPECT_LT(s.bound, s.value);
+    EXPECT_GE(s.bound, 0);
+    EXPECT_TRUE(IsConsistent(g, s, kFixedCost));
+    if (GetParam().nodeLimit < 1000) {
+        EXPECT_LE(s.nodes, GetParam().nodeLimit);
+    }
+    EXPECT_LT(s.seconds, 5.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Limited, ::testing::ValuesIn(kLimitCases),
+                         [](const ::testing::TestParamInfo<LimitCase>& param) { return param.param.name; });
+
+TEST(SolveInstance, GivesTheSameAnswersInParallelAsOneAfterAnother) {
+    const std::vector<std::int32_t> codes = {8, 2, 5, 1000, -1};
+    std::vector<Solution> alone;
+    for (const std::int32_t code : codes) alone.push_back(SolveInstance(MakeInstance(code)));
+    std::vector<Solution> together(codes.size());
+    std::vector<std::thread> threads;
+    for (std::size_t k = 0; k < codes.size(); ++k) {
+        threads.emplace_back([&, k] { together[k] = SolveInstance(MakeInstance(codes[k])); });
+    }
+    for (std::thread& t : threads) t.join();
+    for (std::size_t k = 0; k < codes.size(); ++k) {
+        EXPECT_EQ(together[k].value, alone[k].value);
+        EXPECT_EQ(together[k].openFacilities, alone[k].openFacilities);
+        EXPECT_EQ(together[k].nodes, alone[k].nodes);
+    }
+}
+
+TEST(SolveInstance, RefusesANegativeFixedCostAndABadTimeLimit) {
+    const CostMatrix g = MakeInstance(332);
+    SolveOptions negative;
+    negative.fixedCost = -1;
+    EXPECT_THROW((void)SolveInstance(g, negative), std::invalid_argument);
+    for (const double limit : {-1.0, std::nan("")}) {
+        SolveOptions bad;
+        bad.timeLimitSeconds = limit;
+        EXPECT_THROW((void)SolveInstance(g, bad), std::invalid_argument);
+    }
+}
+
+// A small matrix whose costs are known by hand: facility 3 serves client 1 at 5 and client 2 at
+// 1, facility 7 serves client 2 at 4; client 3 has no link.
+CostMatrix HandMatrix() {
+    CostMatrix g;
+    g.Fill(InfiniteCost);
+    g(3, 1) = 5;
+    g(3, 2) = 1;
+    g(7, 2) = 4;
+    return g;
+}
+
+TEST(SolutionCost, AddsFixedCostsAndEachClientsCheapestOpenLink) {
+    const CostMatrix g = HandMatrix();
+    EXPECT_EQ(SolutionCost(g, {3}, 10), 10 + 5 + 1);
+    EXPECT_EQ(SolutionCost(g, {7, 3}, 10), 20 + 5 + 1);
+    EXPECT_EQ(SolutionCost(g, {3, 7, 50}, 0), 5 + 1);
+}
+
+TEST(SolutionCost, RefusesWhatIsNoSolution) {
+    const CostMatrix g = HandMatrix();
+    const std::pair<std::vector<int>, std::string> cases[] = {
+        {{7}, "client 1 has no open facility it is linked to"},
+        {{3, 0}, "facility 0 is not in 1..100"},
+        {{101}, "facility 101 is not in 1..100"},
+        {{3, 3}, "facility 3 is listed twice"},
+    };
+    for (const auto& [open, message] : cases) {
+        try {
+            (void)SolutionCost(g, open, 10);
+            ADD_FAILURE() << "no exception for " << message;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+}
+
+TEST(AssignmentCost, CountsTheGivenLinksAndEachUsedFacilityOnce) {
+    const CostMatrix g = HandMatrix();
+    std::array<int, kClients> assignment{};
+    assignment[0] = 3;
+    assignment[1] = 7;
+    EXPECT_EQ(AssignmentCost(g, assignment, 10), 20 + 5 + 4);
+    assignment[1] = 3;
+    EXPECT_EQ(AssignmentCost(g, assignment, 10), 10 + 5 + 1);
+}
+
+TEST(AssignmentCost, RefusesALinkThatDoesNotExistAndAnUnservedClient) {
+    const CostMatrix g = HandMatrix();
+    std::array<int, kClients> assignment{};
+    assignment[0] = 3;
+    assignment[1] = 3;
+    assignment[2] = 3;
+    EXPECT_THROW((void)AssignmentCost(g, assignment, 10), std::invalid_argument);
+    assignment[2] = 0;
+    assignment[1] = 0;
+    EXPECT_THROW((void)AssignmentCost(g, assignment, 10), std::invalid_argument);
+    assignment[1] = 101;
+    EXPECT_THROW((void)AssignmentCost(g, assignment, 10), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace uflgen
