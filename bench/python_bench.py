@@ -1,22 +1,20 @@
 #!/usr/bin/python3
-"""Speed of the Python module against the command-line tool: many instances through
-uflgen.instances on one thread, against uflgen-cli -j 1 for the same codes into /dev/null, and one
-cost_matrix call. Each figure is the best of a few runs. Exits 1 when a goal is missed:
-instances(range(N), jobs=1) within 1.5 times the tool's time, cost_matrix under 20 microseconds.
+"""Speed of the Python module against the C++ programs: many instances through uflgen.instances on
+one thread, against uflgen-cli -j 1 for the same codes into /dev/null and against the library's own
+generation into memory (uflgen_bench's BM_Generate, when the build has it), and one cost_matrix
+call. Each figure is the best of a few runs. Exits 1 when a goal is missed: instances(range(N),
+jobs=1) within 1.5 times the C++ time, cost_matrix under 20 microseconds.
 
 Usage: bench/python_bench.py [--build build/release] [--count 100000] [--repeat 5]
 """
 
 import argparse
+import json
 import os
 import subprocess
 import sys
 import time
 import timeit
-
-
-def best(repeat, run):
-    return min(run() for _ in range(repeat))
 
 
 def timed(action):
@@ -29,7 +27,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default="build/release", help="the build folder (python/ and cli/ in it)")
     parser.add_argument("--count", type=int, default=100000, help="codes 0..count-1")
-    parser.add_argument("--repeat", type=int, default=5, help="runs per figure; the best is kept")
+    parser.add_argument("--repeat", type=int, default=5, help="rounds of every figure; the best of each is kept")
     options = parser.parse_args()
     sys.path.insert(0, os.path.join(options.build, "python"))
     import uflgen  # noqa: E402  (from the build folder given)
@@ -41,15 +39,37 @@ def main():
         for _ in uflgen.instances(range(count), **arguments):
             pass
 
-    tool = best(options.repeat, lambda: timed(lambda: subprocess.run(
-        [cli, "-j", "1", "-q", "-o", os.devnull, "--", f"0..{count - 1}"], check=True)))
-    matrices = best(options.repeat, lambda: timed(lambda: drain(jobs=1)))
-    texts = best(options.repeat, lambda: timed(lambda: drain(jobs=1, format="sparse")))
+    bench = os.path.join(options.build, "bench", "uflgen_bench")
     threads = os.cpu_count() or 1
-    parallel = best(options.repeat, lambda: timed(lambda: drain(jobs=threads)))
-    calls = 100000
-    per_call = best(options.repeat, lambda: timeit.timeit(
-        "cost_matrix(332)", globals={"cost_matrix": uflgen.cost_matrix}, number=calls)) / calls
+
+    def tool():
+        subprocess.run([cli, "-j", "1", "-q", "-o", os.devnull, "--", f"0..{count - 1}"], check=True)
+
+    def generation():
+        """Seconds per code of GenerateInstance into one matrix, in C++."""
+        report = subprocess.run([bench, "--benchmark_filter=^BM_Generate$", "--benchmark_format=json"],
+                                capture_output=True, check=True)
+        return json.loads(report.stdout)["benchmarks"][0]["real_time"] * 1e-9
+
+    # Round by round, so that a busy moment of the machine slows every figure alike; the best of
+    # each is kept.
+    measures = {
+        "tool": lambda: timed(tool),
+        "matrices": lambda: timed(lambda: drain(jobs=1)),
+        "texts": lambda: timed(lambda: drain(jobs=1, format="sparse")),
+        "parallel": lambda: timed(lambda: drain(jobs=threads)),
+        "call": lambda: timeit.timeit("cost_matrix(332)", globals={"cost_matrix": uflgen.cost_matrix},
+                                      number=100000) / 100000,
+    }
+    if os.path.exists(bench):
+        measures["generation"] = generation
+    figures = {}
+    for _ in range(options.repeat):
+        for name, measure in measures.items():
+            figures[name] = min(figures.get(name, float("inf")), measure())
+    tool, matrices, texts, parallel, per_call = (figures[name] for name in ("tool", "matrices", "texts", "parallel",
+                                                                             "call"))
+    generation = figures.get("generation")
 
     print(f"{'what':58} {'seconds':>8} {'per code':>10}")
     for what, seconds in [
@@ -59,6 +79,9 @@ def main():
         (f"instances(range({count}), jobs={threads}): matrices", parallel),
     ]:
         print(f"{what:58} {seconds:8.3f} {seconds / count * 1e6:8.2f} us")
+    if generation is not None:
+        print(f"{'GenerateInstance in C++ into memory (BM_Generate)':58} {generation * count:8.3f} "
+              f"{generation * 1e6:8.2f} us")
     print(f"{'cost_matrix(332), one call':58} {'':8} {per_call * 1e6:8.2f} us")
 
     goals = [
@@ -66,6 +89,9 @@ def main():
         ("instances(jobs=1, format='sparse') within 1.5 x the tool", texts <= 1.5 * tool, f"{texts / tool:.2f} x"),
         ("cost_matrix under 20 us", per_call < 20e-6, f"{per_call * 1e6:.2f} us"),
     ]
+    if generation is not None:
+        ratio = matrices / (generation * count)
+        goals.insert(1, ("instances(jobs=1) within 1.5 x C++ generation into memory", ratio <= 1.5, f"{ratio:.2f} x"))
     for what, met, figure in goals:
         print(f"{'met' if met else 'MISSED':6} {what}: {figure}")
     return 0 if all(met for _, met, _ in goals) else 1

@@ -109,7 +109,7 @@ void InstanceStream::EndOfCodes() {
 }
 
 bool InstanceStream::HasNext() const {
-    const std::lock_guard lock(m_mutex);
+    // Both are written by the consumer's thread only, the one that asks.
     return m_consumed < m_total;
 }
 

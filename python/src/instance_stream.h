@@ -65,6 +65,9 @@ public:
 
     /// Whether another item follows: false once every code given has been taken.
     [[nodiscard]] bool HasNext() const;
+    /// Whether Next returns at once, the next item being made already: the caller need not give
+    /// up the interpreter's lock for it.
+    [[nodiscard]] bool NextIsReady() const noexcept { return m_holding; }
     /// The next item in code order, waiting for it (or generating it, with one job). Rethrows a
     /// failure of its generation.
     StreamItem Next();

@@ -157,7 +157,9 @@ public:
             throw py::stop_iteration();
         }
         StreamItem item;
-        {
+        if (m_stream->NextIsReady()) {
+            item = m_stream->Next();
+        } else {
             const py::gil_scoped_release unlocked;
             item = m_stream->Next();
         }
