@@ -13,6 +13,7 @@
 
 #include "conversions.h"
 #include "instance_stream.h"
+#include "solve.h"
 #include "uflgen/uflgen.h"
 
 namespace py = pybind11;
@@ -258,6 +259,7 @@ PYBIND11_MODULE(_uflgen, m) {
     m.def("format_text", &TextOfMatrix, py::arg("matrix"), py::arg("format"), py::arg("code") = py::none(),
           "The text of any 100 x 100 integer matrix in the named format; code (default 0) is what the LP,\n"
           "MPS and Simple texts name it.");
+    BindSolver(m);
     m.def("formats", &Formats, "Every format as (name, extension, description), in the order help texts list them.");
     m.def("parse_instance", &ParseInstance, py::arg("data"), py::arg("format") = py::none(),
           py::arg("name") = "<bytes>",

@@ -29,6 +29,7 @@ from ._uflgen import (  # noqa: F401  (the package's interface)
     LINKS_PER_CLIENT,
     FormatError,
     InstanceIterator,
+    Solution,
     __version__,
     cost_matrix,
     format_text,
@@ -43,6 +44,7 @@ from ._uflgen import (  # noqa: F401  (the package's interface)
     parse_instance,
     parse_ufllib_solution,
     simple_text,
+    solve,
     ufllib_solution_text,
 )
 
@@ -86,6 +88,7 @@ __all__ = [
     "LINKS_PER_CLIENT",
     "FormatError",
     "InstanceIterator",
+    "Solution",
     "cost_matrix",
     "format_text",
     "formats",
@@ -101,5 +104,6 @@ __all__ = [
     "read_instance",
     "read_ufllib_solution",
     "simple_text",
+    "solve",
     "ufllib_solution_text",
 ]

@@ -1,0 +1,151 @@
+// uflgen.solve: the exact solver on a code's instance or on any matrix, run without the
+// interpreter's lock, and its answer as a picklable Solution (Dask sends results between processes).
+#include "solve.h"
+
+#include <pybind11/stl.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "conversions.h"
+#include "uflgen/solution.h"
+#include "uflgen/ufllib_formats.h"
+
+namespace uflgen::python {
+namespace {
+
+/// A solver's answer with the code it was asked about, when it was asked about a code.
+struct SolveResult {
+    Solution solution;
+    std::optional<std::int32_t> code;
+};
+
+const char* StatusName(Solution::Status status) { return status == Solution::Status::Optimal ? "optimal" : "limit"; }
+const char* MethodName(Solution::Method method) { return method == Solution::Method::Cover ? "cover" : "general"; }
+
+SolveResult Solve(py::handle codeOrMatrix, std::optional<double> timeLimit, std::optional<std::uint64_t> nodeLimit) {
+    SolveResult result;
+    CostMatrix g;
+    // An array has __index__ too (for its one-element form): only a scalar is taken for a code.
+    const bool array = py::isinstance<py::array>(codeOrMatrix);
+    if (PyUnicode_Check(codeOrMatrix.ptr()) || (!array && PyIndex_Check(codeOrMatrix.ptr()))) {
+        result.code = CodeArgument(codeOrMatrix);
+        GenerateInstance(*result.code, g);
+    } else if (!array && !PySequence_Check(codeOrMatrix.ptr())) {
+        throw py::type_error("solve takes a code (an int or a str) or a 100 x 100 matrix, not " +
+                             std::string(py::str(py::type::handle_of(codeOrMatrix).attr("__name__"))));
+    } else {
+        g = MatrixArgument(codeOrMatrix);
+    }
+    SolveOptions options;
+    if (timeLimit) {
+        if (!(*timeLimit > 0)) throw py::value_error("time_limit must be a positive number of seconds");
+        options.timeLimitSeconds = *timeLimit;
+    }
+    if (nodeLimit) options.nodeLimit = *nodeLimit;
+    const py::gil_scoped_release unlocked;
+    result.solution = SolveInstance(g, options);
+    return result;
+}
+
+py::array_t<std::int32_t> AssignmentArray(const Solution& solution) {
+    py::array_t<std::int32_t> assignment(kClients);
+    std::copy(solution.assignment.begin(), solution.assignment.end(), assignment.mutable_data());
+    return assignment;
+}
+
+py::bytes UflLibText(const SolveResult& result) {
+    UflLibSolution solution;
+    solution.assignment = result.solution.assignment;
+    solution.cost = result.solution.value;
+    std::string text;
+    AppendUflLibSolutionText(solution, text);
+    return py::bytes(text);
+}
+
+std::string Repr(const SolveResult& result) {
+    const Solution& s = result.solution;
+    std::string text = "Solution(";
+    if (result.code) text += "code=" + std::to_string(*result.code) + ", ";
+    text += "value=" + std::to_string(s.value) + ", bound=" + std::to_string(s.bound) + ", status='" +
+            StatusName(s.status) + "', facilities=[";
+    for (std::size_t k = 0; k < s.openFacilities.size(); ++k) {
+        if (k > 0) text += ", ";
+        text += std::to_string(s.openFacilities[k]);
+    }
+    return text + "])";
+}
+
+// Pickled as plain values, in this order.
+py::tuple State(const SolveResult& result) {
+    const Solution& s = result.solution;
+    return py::make_tuple(result.code ? py::cast(*result.code) : py::none(), static_cast<int>(s.status),
+                          static_cast<int>(s.method), s.openFacilities,
+                          std::vector<int>(s.assignment.begin(), s.assignment.end()), s.value, s.bound, s.nodes,
+                          s.seconds);
+}
+
+SolveResult FromState(const py::tuple& state) {
+    if (state.size() != 9) throw std::runtime_error("not the state of a uflgen.Solution");
+    SolveResult result;
+    if (!state[0].is_none()) result.code = state[0].cast<std::int32_t>();
+    Solution& s = result.solution;
+    s.status = static_cast<Solution::Status>(state[1].cast<int>());
+    s.method = static_cast<Solution::Method>(state[2].cast<int>());
+    s.openFacilities = state[3].cast<std::vector<int>>();
+    const auto assignment = state[4].cast<std::vector<int>>();
+    if (assignment.size() != s.assignment.size()) throw std::runtime_error("not the state of a uflgen.Solution");
+    std::copy(assignment.begin(), assignment.end(), s.assignment.begin());
+    s.value = state[5].cast<std::int64_t>();
+    s.bound = state[6].cast<std::int64_t>();
+    s.nodes = state[7].cast<std::uint64_t>();
+    s.seconds = state[8].cast<double>();
+    return result;
+}
+
+}  // namespace
+
+void BindSolver(py::module_& module) {
+    py::class_<SolveResult>(module, "Solution",
+                            "The best solution a solver run found and what it proved about it. Picklable.")
+        .def_property_readonly(
+            "code", [](const SolveResult& r) { return r.code; }, "The code solved, or None for a matrix.")
+        .def_property_readonly(
+            "value", [](const SolveResult& r) { return r.solution.value; },
+            "Total cost: 3000 per open facility plus each client's cost at its facility.")
+        .def_property_readonly(
+            "bound", [](const SolveResult& r) { return r.solution.bound; },
+            "A proven lower bound of the optimum; equal to value when status is 'optimal'.")
+        .def_property_readonly(
+            "status", [](const SolveResult& r) { return StatusName(r.solution.status); },
+            "'optimal' (value is the optimum) or 'limit' (stopped by a limit: the optimum is in [bound, value]).")
+        .def_property_readonly(
+            "method", [](const SolveResult& r) { return MethodName(r.solution.method); },
+            "'cover' (fewest facilities serving all clients) or 'general' (branch and bound).")
+        .def_property_readonly(
+            "facilities", [](const SolveResult& r) { return r.solution.openFacilities; },
+            "The open facilities, 1-based, ascending.")
+        .def_property_readonly(
+            "assignment", [](const SolveResult& r) { return AssignmentArray(r.solution); },
+            "Each client's facility (int32, 100 entries, 1-based; 0 for a client without links).")
+        .def_property_readonly(
+            "nodes", [](const SolveResult& r) { return r.solution.nodes; }, "Search nodes visited.")
+        .def_property_readonly(
+            "seconds", [](const SolveResult& r) { return r.solution.seconds; }, "Wall time of the run.")
+        .def("ufllib_text", &UflLibText,
+             "The solution in UflLib's layout: each client's facility 0-based, then the value.")
+        .def("__repr__", &Repr)
+        .def(py::pickle(&State, &FromState));
+
+    module.def("solve", &Solve, py::arg("code_or_matrix"), py::kw_only(), py::arg("time_limit") = py::none(),
+               py::arg("node_limit") = py::none(),
+               "The exact optimum of a code's instance (an int or a text) or of a 100 x 100 integer matrix,\n"
+               "each open facility costing 3000. time_limit (seconds) and node_limit stop the search early\n"
+               "with status 'limit' and the best solution and bound found. Runs without the interpreter's\n"
+               "lock: threads may solve in parallel.");
+}
+
+}  // namespace uflgen::python

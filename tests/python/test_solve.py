@@ -1,0 +1,78 @@
+"""uflgen.solve: the exact solver's answer for codes and matrices, checked against the matrix itself;
+limits, UflLib's solution layout, pickling, and solving from several threads at once."""
+
+import pickle
+from concurrent.futures import ThreadPoolExecutor
+
+import numpy as np
+import pytest
+
+import uflgen
+
+FAST = [2, 5, 8]  # codes whose optimum takes well under a second
+
+
+def cost_of(g, facilities):
+    """3000 per open facility plus every client at its cheapest open facility."""
+    rows = g[np.asarray(facilities) - 1].astype(np.int64)
+    return uflgen.FIXED_COST * len(facilities) + int(rows.min(axis=0).sum())
+
+
+@pytest.mark.parametrize("code", FAST)
+def test_the_optimum_is_a_solution_of_the_matrix_at_its_cost(code):
+    g = uflgen.cost_matrix(code)
+    result = uflgen.solve(code)
+    assert result.code == code and result.status == "optimal" and result.bound == result.value
+    assert result.facilities == sorted(set(result.facilities)) and 1 <= result.facilities[0]
+    assert result.value == cost_of(g, result.facilities)
+    assignment = result.assignment
+    assert assignment.dtype == np.int32 and assignment.shape == (100,)
+    assert set(assignment) <= set(result.facilities)
+    served = g[assignment - 1, np.arange(100)]
+    assert (served < uflgen.INFINITE_COST).all()
+    np.testing.assert_array_equal(served, g[np.asarray(result.facilities) - 1].min(axis=0))
+    # No facility can be closed or swapped for a cheaper whole: at least as good as one fewer.
+    for k in range(len(result.facilities)):
+        fewer = result.facilities[:k] + result.facilities[k + 1:]
+        if (g[np.asarray(fewer) - 1].min(axis=0) < uflgen.INFINITE_COST).all():
+            assert cost_of(g, fewer) >= result.value
+
+
+def test_a_matrix_and_its_code_have_the_same_optimum():
+    by_code = uflgen.solve(8)
+    by_matrix = uflgen.solve(uflgen.cost_matrix(8))
+    assert by_matrix.code is None
+    assert (by_matrix.value, by_matrix.facilities) == (by_code.value, by_code.facilities)
+    assert uflgen.solve("$8").facilities == by_code.facilities
+
+
+def test_a_node_limit_stops_with_a_solution_and_a_bound():
+    result = uflgen.solve(3, node_limit=1)
+    assert result.status == "limit"
+    assert result.bound <= result.value
+    assert result.value == cost_of(uflgen.cost_matrix(3), result.facilities)
+    with pytest.raises(ValueError, match="time_limit must be a positive number of seconds"):
+        uflgen.solve(3, time_limit=0)
+    with pytest.raises(TypeError):
+        uflgen.solve(3.5)
+
+
+def test_ufllib_text_and_pickling_keep_the_answer(tmp_path):
+    result = uflgen.solve(5)
+    path = tmp_path / "5.opt"
+    path.write_bytes(result.ufllib_text())
+    assignment, cost = uflgen.read_ufllib_solution(path)
+    np.testing.assert_array_equal(assignment, result.assignment)
+    assert cost == result.value
+    again = pickle.loads(pickle.dumps(result))
+    for name in ("code", "value", "bound", "status", "method", "facilities", "nodes", "seconds"):
+        assert getattr(again, name) == getattr(result, name), name
+    np.testing.assert_array_equal(again.assignment, result.assignment)
+    assert repr(again) == repr(result) and repr(result).startswith("Solution(code=5, value=")
+
+
+def test_threads_solve_at_the_same_time_with_the_same_answers():
+    alone = [uflgen.solve(code).facilities for code in FAST]
+    with ThreadPoolExecutor(len(FAST)) as pool:
+        together = [result.facilities for result in pool.map(uflgen.solve, FAST)]
+    assert together == alone
