@@ -28,6 +28,9 @@ constexpr std::uint64_t kMaxSparseChunkSize = 16;
 constexpr std::uint64_t kMaxChunkSize = 4;
 // Chunks per worker in the ring: one being rendered, one waiting to be written.
 constexpr std::uint64_t kSlotsPerWorker = 2;
+// Instances the whole ring holds at most, beyond one per slot: with many threads the chunks get
+// smaller, so that memory stays near 4 MB of sparse texts whatever -j says.
+constexpr std::uint64_t kMaxRingInstances = 256;
 
 // The texts of consecutive positions, back to back. The sparse text is rendered in place into a
 // buffer with room for the largest text at its end; the other formats append to a string.
@@ -195,8 +198,10 @@ void RunBatch(const CodeList& codes, InstanceFormat format, unsigned jobs, const
               const ProgressCallback& progress) {
     const std::uint64_t total = codes.Count();
     // Four chunks per worker at least, so that short lists still spread over the workers.
-    const std::uint64_t chunkSize = std::clamp<std::uint64_t>(
-        total / (std::uint64_t{jobs} * 4), 1, format == InstanceFormat::Sparse ? kMaxSparseChunkSize : kMaxChunkSize);
+    const std::uint64_t largest = std::min(format == InstanceFormat::Sparse ? kMaxSparseChunkSize : kMaxChunkSize,
+                                           kMaxRingInstances / (kSlotsPerWorker * jobs));
+    const std::uint64_t chunkSize =
+        std::clamp<std::uint64_t>(total / (std::uint64_t{jobs} * 4), 1, std::max<std::uint64_t>(largest, 1));
     const std::uint64_t chunkCount = (total + chunkSize - 1) / chunkSize;
     const auto workers = static_cast<unsigned>(std::min<std::uint64_t>(jobs, chunkCount));
 
