@@ -51,16 +51,21 @@ template <class Key, class Better>
 Mask SelectBest(const Table<int, kN>& items, int count, int budget, const Table<Key, kN>& key, Better better, Key& sum,
                 Key& last) {
     Table<int, kN> top;
+    Table<Key, kN> topKey;
     int size = 0;
     for (int k = 0; k < count; ++k) {
         const Key x = key[items[k]];
         if (size == budget) {
-            if (!better(x, key[top[size - 1]])) continue;
+            if (!better(x, topKey[size - 1])) continue;
             --size;
         }
         int position = size++;
-        for (; position > 0 && better(x, key[top[position - 1]]); --position) top[position] = top[position - 1];
+        for (; position > 0 && better(x, topKey[position - 1]); --position) {
+            top[position] = top[position - 1];
+            topKey[position] = topKey[position - 1];
+        }
         top[position] = items[k];
+        topKey[position] = x;
     }
     Mask selected;
     for (int k = 0; k < budget; ++k) {
@@ -108,9 +113,11 @@ private:
 
     const Problem& m_p;
     Limits& m_limits;
-    // Each facility's clients, packed: facility i's are [m_rowStart[i], m_rowStart[i + 1]).
+    // Each facility's clients and their costs as below, packed: facility i's are
+    // [m_rowStart[i], m_rowStart[i + 1]).
     Table<int, kN + 1> m_rowStart{};
     std::vector<int> m_rowClient;
+    std::vector<std::int64_t> m_rowCost;
     // Each client's facilities, cheapest first, with the costs above the client's cheapest link
     // times m_scale: client j's links are [m_colStart[j], m_colStart[j + 1]).
     Table<int, kM + 1> m_colStart{};
@@ -140,6 +147,7 @@ CoverSearch::CoverSearch(const Problem& problem, Limits& limits) : m_p(problem),
         m_rowStart[i] = static_cast<int>(m_rowClient.size());
         for (const Link& link : m_p.FacilityLinks(i)) {
             m_rowClient.push_back(link.other);
+            m_rowCost.push_back((link.cost - m_p.cheapest[link.other]) * m_scale);
         }
     }
     m_rowStart[kN] = static_cast<int>(m_rowClient.size());
@@ -393,12 +401,12 @@ CoverTest CoverSearch::TestCover(const Mask& uncovered, Mask& allowed, int budge
         double norm = 0;
         bool missed = false;
         Table<int, kM> hits{};
+        top.ForEach([&](int i) {
+            for (int p = m_rowStart[i]; p < m_rowStart[i + 1]; ++p) ++hits[m_rowClient[static_cast<std::size_t>(p)]];
+        });
         uncovered.ForEach([&](int j) {
-            int h = 0;
-            for (int p = m_colStart[j]; p < m_colStart[j + 1]; ++p) h += top.Test(facility[p]) ? 1 : 0;
-            hits[j] = h;
-            norm += (1.0 - h) * (1.0 - h);
-            missed = missed || h == 0;
+            norm += (1.0 - hits[j]) * (1.0 - hits[j]);
+            missed = missed || hits[j] == 0;
         });
         if (!missed) {
             cover = top;
@@ -496,14 +504,14 @@ std::int64_t CoverSearch::AssignmentBound(const Mask& chosen, Mask& allowed, int
         if (best > target - m_scale) break;  // costs are integers: nothing below the incumbent
         // Subgradient: 1 - the number of open facilities that take the client at a reduced cost.
         Table<int, kM> takers{};
-        double norm = 0;
-        m_p.clients.ForEach([&](int j) {
-            int t = 0;
-            for (int p = m_colStart[j]; p < m_colStart[j + 1] && cost[p] < v[j]; ++p)
-                t += open.Test(facility[p]) ? 1 : 0;
-            takers[j] = t;
-            norm += (1.0 - t) * (1.0 - t);
+        open.ForEach([&](int i) {
+            for (int p = m_rowStart[i]; p < m_rowStart[i + 1]; ++p) {
+                const int j = m_rowClient[static_cast<std::size_t>(p)];
+                takers[j] += m_rowCost[static_cast<std::size_t>(p)] < v[j] ? 1 : 0;
+            }
         });
+        double norm = 0;
+        m_p.clients.ForEach([&](int j) { norm += (1.0 - takers[j]) * (1.0 - takers[j]); });
         if (norm == 0) break;  // the relaxed solution serves every client once: the bound is exact
         const double length = theta * static_cast<double>(target - value) / norm;
         m_p.clients.ForEach([&](int j) {

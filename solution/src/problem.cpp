@@ -49,7 +49,10 @@ std::int64_t Problem::AssignmentCostOf(const Mask& open) const noexcept {
 }
 
 Limits::Limits(const SolveOptions& options)
-    : m_start(std::chrono::steady_clock::now()), m_deadline(m_start), m_nodeLimit(options.nodeLimit) {
+    : m_start(std::chrono::steady_clock::now()),
+      m_deadline(m_start),
+      m_nodeLimit(options.nodeLimit),
+      m_cancel(options.cancel) {
     if (std::isnan(options.timeLimitSeconds) || options.timeLimitSeconds < 0) {
         throw std::invalid_argument("the time limit must be a number of seconds, zero or more");
     }

@@ -68,12 +68,15 @@ public:
         if (m_nodes >= m_nodeLimit) m_stopped = true;
         // Reading the clock costs about as much as a small node; every 64 nodes keeps the
         // overshoot of a time limit small.
-        if ((m_nodes & 63u) == 0 && std::chrono::steady_clock::now() >= m_deadline) m_stopped = true;
+        if ((m_nodes & 63u) == 0) Expired();
         return m_stopped;
     }
     /// Reads the clock now, for long steps between nodes such as the heuristics' rounds.
     bool Expired() noexcept {
-        if (!m_stopped && std::chrono::steady_clock::now() >= m_deadline) m_stopped = true;
+        if (!m_stopped && ((m_cancel != nullptr && m_cancel->load(std::memory_order_relaxed)) ||
+                           std::chrono::steady_clock::now() >= m_deadline)) {
+            m_stopped = true;
+        }
         return m_stopped;
     }
     [[nodiscard]] bool Stopped() const noexcept { return m_stopped; }
@@ -84,6 +87,7 @@ private:
     std::chrono::steady_clock::time_point m_start;
     std::chrono::steady_clock::time_point m_deadline;
     std::uint64_t m_nodeLimit;
+    const std::atomic<bool>* m_cancel;
     std::uint64_t m_nodes = 0;
     bool m_stopped = false;
 };

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -239,6 +241,22 @@ TEST_P(Limited, StopsWithAValidSolutionAndABoundBelowIt) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Limited, ::testing::ValuesIn(kLimitCases),
                          [](const ::testing::TestParamInfo<LimitCase>& param) { return param.param.name; });
+
+TEST(SolveInstance, StopsSoonAfterAnotherThreadCancels) {
+    const CostMatrix g = MakeInstance(26);
+    std::atomic<bool> cancel = false;
+    SolveOptions options;
+    options.cancel = &cancel;
+    Solution s;
+    std::thread solver([&] { s = SolveInstance(g, options); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto cancelled = std::chrono::steady_clock::now();
+    cancel = true;
+    solver.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::milliseconds(500));
+    EXPECT_EQ(s.status, Solution::Status::Limit);
+    EXPECT_TRUE(IsConsistent(g, s, kFixedCost));
+}
 
 TEST(SolveInstance, GivesTheSameAnswersInParallelAsOneAfterAnother) {
     const std::vector<std::int32_t> codes = {8, 2, 5, 1000, -1};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -19,6 +20,9 @@ struct SolveOptions {
     std::uint64_t nodeLimit = std::numeric_limits<std::uint64_t>::max();
     /// Cost of opening one facility; must not be negative.
     std::int64_t fixedCost = kFixedCost;
+    /// When set, the run stops as at a limit soon after the flag becomes true (another thread's
+    /// cancel button, a stop signal).
+    const std::atomic<bool>* cancel = nullptr;
     /// Allows the minimum-cover method when the matrix permits it (see Solution::Method). Turned
     /// off, every matrix goes to the general branch and bound, which tests compare against.
     bool allowCoverMethod = true;
