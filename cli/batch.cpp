@@ -214,6 +214,9 @@ void RunBatch(const CodeList& codes, InstanceFormat format, unsigned jobs, const
         }
     } else {
         Pipeline pipeline(codes, format, chunkSize, workers);
+        // The calling thread's own failure (starting a worker, or the sink at some code) comes
+        // first: a worker's failure can only concern a later chunk.
+        std::exception_ptr failure;
         {
             std::vector<std::jthread> threads;
             threads.reserve(workers);
@@ -221,10 +224,12 @@ void RunBatch(const CodeList& codes, InstanceFormat format, unsigned jobs, const
                 for (unsigned w = 0; w < workers; ++w) threads.emplace_back([&pipeline] { pipeline.Work(); });
                 pipeline.Write(sink, progress);
             } catch (...) {
-                pipeline.Stop(std::current_exception());
+                failure = std::current_exception();
+                pipeline.Stop();
             }
         }  // the workers have ended here
-        if (const std::exception_ptr failure = pipeline.WorkerFailure()) std::rethrow_exception(failure);
+        if (!failure) failure = pipeline.WorkerFailure();
+        if (failure) std::rethrow_exception(failure);
     }
     if (progress && total % kProgressEvery != 0) progress(total);
 }

@@ -329,6 +329,18 @@ TEST_F(CliProgram, ReportsWriteFaultsInTheSystemsWordsAndLeavesNothingCutShortUn
         m_capture);
 }
 
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)  // their shadow memory needs the address space
+TEST_F(CliProgram, ReportsAnUnforeseenFailureAsAnInternalErrorBeforeWritingAnything) {
+    // 100 MB of address space hold a few threads' stacks, not 1024: starting the workers fails.
+    test::ToolSetup setup;
+    setup.addressSpaceLimit = 100L << 20;
+    const auto result = Run({"-j", "1024", "-o", In("all.txt"), "0..100000"}, setup);
+    EXPECT_EQ(result.status, 70);
+    EXPECT_EQ(result.err, "uflgen-cli: internal error: Resource temporarily unavailable.\n");
+    EXPECT_TREE(m_dir.Path(), Tree{});
+}
+#endif
+
 // A tmpfs of its own, mounted for one test and unmounted at its end.
 class SmallDisk {
 public:

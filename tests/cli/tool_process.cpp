@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <thread>
+#include <utility>
 
 namespace uflgen::test {
 namespace {
@@ -47,11 +48,11 @@ ToolProcess::ToolProcess(const std::vector<std::string>& arguments, const std::s
         // The tool must cope with the defaults itself: nothing is ignored on its behalf.
         std::signal(SIGPIPE, SIG_DFL);
         std::signal(SIGXFSZ, SIG_DFL);
-        if (setup.fileSizeLimit >= 0) {
-            rlimit limit{};
-            limit.rlim_cur = static_cast<rlim_t>(setup.fileSizeLimit);
-            limit.rlim_max = static_cast<rlim_t>(setup.fileSizeLimit);
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+        for (const auto& [resource, bytes] :
+             {std::pair{RLIMIT_FSIZE, setup.fileSizeLimit}, std::pair{RLIMIT_AS, setup.addressSpaceLimit}}) {
+            if (bytes < 0) continue;
+            const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+            if (setrlimit(resource, &limit) != 0) _exit(125);
         }
         std::vector<char*> args;
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));

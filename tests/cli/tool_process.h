@@ -14,10 +14,11 @@
 namespace uflgen::test {
 
 struct ToolSetup {
-    std::string input;          ///< bytes on standard input (none: /dev/null)
-    std::string outputPath;     ///< standard output into this file (empty: captured)
-    std::size_t pipeBytes = 0;  ///< >0: standard output is a pipe closed after reading this many bytes
-    long fileSizeLimit = -1;    ///< RLIMIT_FSIZE in bytes (-1: none); SIGXFSZ keeps its default action
+    std::string input;            ///< bytes on standard input (none: /dev/null)
+    std::string outputPath;       ///< standard output into this file (empty: captured)
+    std::size_t pipeBytes = 0;    ///< >0: standard output is a pipe closed after reading this many bytes
+    long fileSizeLimit = -1;      ///< RLIMIT_FSIZE in bytes (-1: none); SIGXFSZ keeps its default action
+    long addressSpaceLimit = -1;  ///< RLIMIT_AS in bytes (-1: none)
 };
 
 /// A started uflgen-cli. Standard error (and standard output unless redirected) go to files in the
