@@ -13,7 +13,8 @@ namespace uflgen::detail {
 inline void AppendNumber(std::string& text, std::int64_t value) {
     char digits[24];
     const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    text.append(digits, result.ptr);
+    // The pointer and length form: GCC 12 warns falsely (-Wrestrict) about the iterator-pair form here.
+    text.append(digits, static_cast<std::size_t>(result.ptr - digits));
 }
 
 /// Appends prefix, i, '_', j: the names assign_i_j and link_i_j.
