@@ -4,7 +4,10 @@
 
 #include <pybind11/stl.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,6 +25,8 @@ struct SolveResult {
     Solution solution;
     std::optional<std::int32_t> code;
 };
+
+constexpr std::chrono::milliseconds kSignalCheckInterval{50};
 
 const char* StatusName(Solution::Status status) { return status == Solution::Status::Optimal ? "optimal" : "limit"; }
 const char* MethodName(Solution::Method method) { return method == Solution::Method::Cover ? "cover" : "general"; }
@@ -46,8 +51,21 @@ SolveResult Solve(py::handle codeOrMatrix, std::optional<double> timeLimit, std:
         options.timeLimitSeconds = *timeLimit;
     }
     if (nodeLimit) options.nodeLimit = *nodeLimit;
+    // The search runs on a thread of its own while this one looks for signals now and then, so
+    // that Ctrl-C (or any signal handler's exception) stops a long search instead of waiting for it.
+    std::atomic<bool> cancel{false};
+    options.cancel = &cancel;
     const py::gil_scoped_release unlocked;
-    result.solution = SolveInstance(g, options);
+    std::future<Solution> search = std::async(std::launch::async, [&g, &options] { return SolveInstance(g, options); });
+    while (search.wait_for(kSignalCheckInterval) != std::future_status::ready) {
+        const py::gil_scoped_acquire locked;
+        if (PyErr_CheckSignals() != 0) {
+            cancel = true;
+            search.wait();
+            throw py::error_already_set();
+        }
+    }
+    result.solution = search.get();
     return result;
 }
 

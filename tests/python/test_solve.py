@@ -1,7 +1,10 @@
 """uflgen.solve: the exact solver's answer for codes and matrices, checked against the matrix itself;
-limits, UflLib's solution layout, pickling, and solving from several threads at once."""
+limits, UflLib's solution layout, pickling, solving from several threads at once, and a search
+stopped by a signal."""
 
 import pickle
+import signal
+import time
 from concurrent.futures import ThreadPoolExecutor
 
 import numpy as np
@@ -76,3 +79,26 @@ def test_threads_solve_at_the_same_time_with_the_same_answers():
     with ThreadPoolExecutor(len(FAST)) as pool:
         together = [result.facilities for result in pool.map(uflgen.solve, FAST)]
     assert together == alone
+
+
+def test_a_signal_handlers_exception_stops_a_long_search():
+    # Dense and costly: the general branch and bound works for a second or two on it.
+    g = np.random.default_rng(7).integers(0, 3000, size=(100, 100), dtype=np.int32)
+    start = time.perf_counter()
+    whole = uflgen.solve(g)
+    whole_seconds = time.perf_counter() - start
+    assert whole.status == "optimal" and whole.method == "general"
+
+    def interrupt(signum, frame):
+        raise TimeoutError("interrupted")
+
+    previous = signal.signal(signal.SIGALRM, interrupt)
+    try:
+        signal.setitimer(signal.ITIMER_REAL, whole_seconds / 10)
+        start = time.perf_counter()
+        with pytest.raises(TimeoutError, match="interrupted"):
+            uflgen.solve(g)
+        assert time.perf_counter() - start < whole_seconds / 2
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGALRM, previous)
