@@ -12,6 +12,7 @@
 #include "failures.h"
 #include "generate_command.h"
 #include "signals.h"
+#include "solve_command.h"
 #include "uflgen/code_text.h"
 #include "uflgen/errors.h"
 #include "uflgen/output_file.h"
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
         // Subcommands plug in here: each adds its own CLI::App under app and says what it runs, e.g.
         // subcommands.push_back(AddSolveCommand(app)). Without one, the tool generates.
         std::vector<Subcommand> subcommands;
+        subcommands.push_back(AddSolveCommand(app));
+        subcommands.push_back(AddCheckCommand(app));
         app.require_subcommand(0, 1);
 
         if (AnsweredByParsing(app, argc, argv)) return kExitSuccess;

@@ -1,0 +1,238 @@
+// uflgen-cli solve and check on the real executable: rows in code order matching the shipped table,
+// limits, refusals with their exit status, an interrupted run, and checks of solutions given as
+// facilities or as a UflLib file.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "optima_table.h"
+#include "test_support.h"
+#include "uflgen/generator.h"
+#include "uflgen/solution.h"
+#include "uflgen/ufllib_formats.h"
+
+namespace uflgen {
+namespace {
+
+const std::vector<test::OptimaRow>& Table() {
+    static const std::vector<test::OptimaRow> rows = test::ReadOptima(UFLGEN_OPTIMA_CSV);
+    return rows;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A row of the tool's output agrees with the table's row of its code in all but nodes and time.
+::testing::AssertionResult MatchesTable(const std::string& line) {
+    const std::vector<std::string> fields = test::Fields(line);
+    if (fields.size() != 8) return ::testing::AssertionFailure() << "not eight fields: " << line;
+    const test::OptimaRow& row = Table().at(static_cast<std::size_t>(std::stoi(fields[0])));
+    const std::vector<std::string> expected = {std::to_string(row.code),  row.status,
+                                               std::to_string(row.value), std::to_string(row.bound),
+                                               std::to_string(row.open),  row.facilitiesText};
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        if (fields[k] != expected[k]) {
+            return ::testing::AssertionFailure()
+                   << "field " << k << " is '" << fields[k] << "', the table has '" << expected[k] << "': " << line;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class SolveCommand : public test::WithTempDir {
+protected:
+    test::ProcessResult Run(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), UFLGEN_CLI_PATH);
+        return test::RunProcess(arguments, m_dir.Path().string());
+    }
+};
+
+struct ToolCase {
+    const char* name;
+    std::vector<std::string> arguments;  // "{dir}" stands for the test's folder
+    int status;
+    std::function<void(const test::ProcessResult&, const std::string& dir)> check;
+};
+
+const std::string kHeader = "code,status,value,bound,open,facilities,nodes,seconds";
+// Some facilities of code -5, which the table does not list.
+const std::vector<int> kMinusFive = {6, 16, 17, 26, 28, 34, 41, 46, 56, 60, 81, 91};
+
+std::string FacilitiesOf(std::int32_t code) { return Table().at(static_cast<std::size_t>(code)).facilitiesText; }
+
+void ExpectRowsOf(const std::vector<std::string>& lines, const std::vector<std::int32_t>& codes) {
+    ASSERT_EQ(lines.size(), codes.size() + 1);
+    EXPECT_EQ(lines[0], kHeader);
+    for (std::size_t k = 0; k < codes.size(); ++k) {
+        EXPECT_EQ(test::Fields(lines[k + 1])[0], std::to_string(codes[k]));
+        EXPECT_TRUE(MatchesTable(lines[k + 1]));
+    }
+}
+
+const ToolCase kToolCases[] = {
+    {"SolvesInCodeOrderWithSeveralThreads",
+     {"solve", "-q", "-j", "3", "8", "332", "0..2"},
+     0,
+     [](const test::ProcessResult& r, const std::string&) {
+         ExpectRowsOf(Lines(r.out), {8, 332, 0, 1, 2});
+     }},
+    {"ReadsCodesFromAFileIntoAFile",
+     {"solve", "-q", "--codes-from", "{dir}/codes.txt", "-o", "{dir}/rows.csv"},
+     0,
+     [](const test::ProcessResult& r, const std::string& dir) {
+         EXPECT_EQ(r.out, "");
+         ExpectRowsOf(Lines(test::ReadFile(dir + "/rows.csv")), {5, 2});
+     }},
+    {"StopsAtTheNodeLimitWithABoundBelowTheValue",
+     {"solve", "-q", "--node-limit", "20", "26"},
+     0,
+     [](const test::ProcessResult& r, const std::string&) {
+         const std::vector<std::string> lines = Lines(r.out);
+         ASSERT_EQ(lines.size(), 2u);
+         const std::vector<std::string> fields = test::Fields(lines[1]);
+         EXPECT_EQ(fields[1], "limit");
+         EXPECT_LT(std::stoll(fields[3]), std::stoll(fields[2]));
+         EXPECT_LE(std::stoull(fields[6]), 20u);
+     }},
+    {"RefusesABadCodeBeforeWritingAnything",
+     {"solve", "8", "33x"},
+     2,
+     [](const test::ProcessResult& r, const std::string&) {
+         EXPECT_EQ(r.out, "");
+         EXPECT_EQ(r.err, "uflgen-cli: '33x' is not a valid integer value.\n");
+     }},
+    {"RefusesABadTimeLimit",
+     {"solve", "--time-limit", "-1", "8"},
+     2,
+     [](const test::ProcessResult& r, const std::string&) {
+         EXPECT_EQ(r.out, "");
+         EXPECT_NE(r.err.find("'-1' is not a number of seconds, 0 or more"), std::string::npos) << r.err;
+     }},
+    {"ReportsAnOutputThatCannotBeWritten",
+     {"solve", "-q", "-o", "/dev/full", "8"},
+     1,
+     [](const test::ProcessResult& r, const std::string&) {
+         EXPECT_EQ(r.err, "uflgen-cli: cannot write '/dev/full': No space left on device. 0 rows are complete.\n");
+     }},
+    {"ChecksTheFacilitiesOfATableRow",
+     {"check", "332", "{facilities of 332}"},
+     0,
+     [](const test::ProcessResult& r, const std::string&) {
+         EXPECT_EQ(r.out, std::to_string(Table()[332].value) + "\n");
+         EXPECT_EQ(r.err, "");
+     }},
+    {"ChecksFacilitiesGivenOneByOneAndANegativeCode",
+     {"check", "-5", "{facilities of -5, one by one}"},
+     0,
+     [](const test::ProcessResult& r, const std::string&) {
+         EXPECT_EQ(r.out, std::to_string(SolutionCost(MakeInstance(-5), kMinusFive)) + "\n");
+     }},
+    {"RefusesAFacilityGivenTwice",
+     {"check", "332", "10", "10"},
+     2,
+     [](const test::ProcessResult& r, const std::string&) {
+         EXPECT_EQ(r.out, "");
+         EXPECT_EQ(r.err, "uflgen-cli: code 332: facility 10 is listed twice.\n");
+     }},
+    {"RefusesFacilitiesThatLeaveAClientUnserved",
+     {"check", "332", "10"},
+     2,
+     [](const test::ProcessResult& r, const std::string&) {
+         EXPECT_NE(r.err.find("has no open facility it is linked to"), std::string::npos) << r.err;
+     }},
+    {"ChecksAUflLibSolutionFile",
+     {"check", "332", "--solution", "{dir}/right.sol"},
+     0,
+     [](const test::ProcessResult& r, const std::string&) {
+         EXPECT_EQ(r.out, std::to_string(Table()[332].value) + "\n");
+     }},
+    {"SaysWhenAUflLibFileClaimsAnotherCost",
+     {"check", "332", "-s", "{dir}/wrong.sol"},
+     1,
+     [](const test::ProcessResult& r, const std::string& dir) {
+         EXPECT_EQ(r.out, std::to_string(Table()[332].value) + "\n");
+         EXPECT_EQ(r.err, "uflgen-cli: '" + dir + "/wrong.sol' claims the cost 36000; the solution costs " +
+                              std::to_string(Table()[332].value) + ".\n");
+     }},
+    {"RefusesAFileThatIsNoSolution",
+     {"check", "332", "-s", "{dir}/short.sol"},
+     2,
+     [](const test::ProcessResult& r, const std::string&) {
+         EXPECT_NE(r.err.find("holds 3 numbers, not 100 facilities and the cost"), std::string::npos) << r.err;
+     }},
+};
+
+class ToolCases : public SolveCommand, public ::testing::WithParamInterface<ToolCase> {};
+
+TEST_P(ToolCases, AnswerAsDocumented) {
+    const std::string dir = m_dir.Path().string();
+    test::WriteFile(dir + "/codes.txt", "5\n# the first rows\n2\n");
+    test::WriteFile(dir + "/short.sol", "1 2\n3\n");
+    // A solution in UflLib's layout: every client served by its cheapest facility of code 332's optimum.
+    const CostMatrix g = MakeInstance(332);
+    UflLibSolution solution;
+    for (int j = 1; j <= kClients; ++j) {
+        int best = 0;
+        for (const int i : Table()[332].facilities) {
+            if (g(i, j) < InfiniteCost && (best == 0 || g(i, j) < g(best, j))) best = i;
+        }
+        solution.assignment[static_cast<std::size_t>(j - 1)] = best;
+    }
+    solution.cost = Table()[332].value;
+    std::string text;
+    AppendUflLibSolutionText(solution, text);
+    test::WriteFile(dir + "/right.sol", text);
+    solution.cost = 36000;
+    text.clear();
+    AppendUflLibSolutionText(solution, text);
+    test::WriteFile(dir + "/wrong.sol", text);
+
+    std::vector<std::string> arguments;
+    for (const std::string& argument : GetParam().arguments) {
+        if (argument == "{facilities of 332}") {
+            arguments.push_back(FacilitiesOf(332));
+        } else if (argument == "{facilities of -5, one by one}") {
+            for (const int facility : kMinusFive) arguments.push_back(std::to_string(facility));
+        } else {
+            std::string replaced = argument;
+            if (const std::size_t at = replaced.find("{dir}"); at != std::string::npos) replaced.replace(at, 5, dir);
+            arguments.push_back(replaced);
+        }
+    }
+    const test::ProcessResult result = Run(arguments);
+    EXPECT_EQ(result.status, GetParam().status) << result.err;
+    GetParam().check(result, dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ToolCases, ::testing::ValuesIn(kToolCases),
+                         [](const ::testing::TestParamInfo<ToolCase>& param) { return param.param.name; });
+
+// A stop signal ends a run soon, though the code being solved needs seconds more: the solver
+// is cancelled, and the rows already complete stay.
+TEST_F(SolveCommand, EndsSoonAfterAStopSignalKeepingTheCompleteRows) {
+#ifndef UFLGEN_TIMEOUT
+    GTEST_SKIP() << "no timeout program to send the signal";
+#else
+    const auto start = std::chrono::steady_clock::now();
+    const test::ProcessResult result = test::RunProcess(
+        {UFLGEN_TIMEOUT, "--preserve-status", "-s", "INT", "3", UFLGEN_CLI_PATH, "solve", "-q", "-j", "1", "8", "26"},
+        m_dir.Path().string());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+    EXPECT_EQ(result.status, 130);
+    EXPECT_EQ(result.err, "uflgen-cli: stopped by SIGINT at code 26: 1 row is complete.\n");
+    const std::vector<std::string> lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(MatchesTable(lines[1]));
+#endif
+}
+
+}  // namespace
+}  // namespace uflgen
