@@ -176,11 +176,10 @@ CostMatrix ReadSparse(TextReader& in) {
         // Fixed columns: a cost longer than its field runs into the client's, as the writer puts it.
         const std::string_view line = in.Line();
         const std::size_t costColumn = kFacilityWidth + kClientWidth;
+        if (line.size() < costColumn + kCostWidth) in.Fail(dataLine, Quoted(line));
         const auto facility = ToInteger(TrimBlanks(line.substr(0, kFacilityWidth)), 1, kFacilities);
         const auto client = ToInteger(TrimBlanks(line.substr(kFacilityWidth, kClientWidth)), 1, kClients);
-        const auto cost = line.size() < costColumn + kCostWidth
-                              ? std::nullopt
-                              : ToInteger(TrimBlanks(line.substr(costColumn)), kInt32Min, InfiniteCost - 1);
+        const auto cost = ToInteger(TrimBlanks(line.substr(costColumn)), kInt32Min, InfiniteCost - 1);
         if (!facility || !client || !cost) in.Fail(dataLine, Quoted(line));
         const auto i = static_cast<int>(*facility);
         const auto j = static_cast<int>(*client);

@@ -170,6 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
                "1..100, cost "
                "below 50000), found '  101 "
                "   1   3'"},
+        Damage{InstanceFormat::Sparse, "", "   36    1   3\r", "   36\r", 2,
+               "expected a line 'facility client cost' in columns of 5, 5 and 4 characters (facility and client "
+               "1..100, cost below 50000), found '   36'"},
         Damage{InstanceFormat::Sparse, "", "   43    1   1", "   36    1   1", 3,
                "expected each pair once, but facility 36 and client 1 are on line 2 already, found '   36    1   1'"},
         Damage{InstanceFormat::Sparse, "", "   36    1   3\r", "   36    1 50000\r", 2,

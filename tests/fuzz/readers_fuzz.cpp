@@ -1,0 +1,30 @@
+// Fuzzes the readers on arbitrary texts: the first byte picks a format (or none, to tell it from
+// the text). A text is either refused with EFormatError or read into a matrix that its format's
+// writer writes again into a text read back as the same matrix.
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "uflgen/formats.h"
+#include "uflgen/readers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const auto& formats = uflgen::InstanceFormats();
+    std::optional<uflgen::InstanceFormat> format;
+    if (data[0] < formats.size()) format = formats[data[0]].format;
+    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    uflgen::CostMatrix g;
+    try {
+        g = uflgen::ReadInstanceText(text, "fuzz", format);
+    } catch (const uflgen::EFormatError&) {
+        return 0;
+    }
+    const uflgen::InstanceFormat written = format ? *format : uflgen::DetectInstanceFormat(text, "fuzz");
+    std::string again;
+    uflgen::AppendInstanceText(written, 0, g, again);
+    if (!(uflgen::ReadInstanceText(again, "again", written) == g)) std::abort();
+    return 0;
+}
