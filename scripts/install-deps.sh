@@ -19,6 +19,7 @@ test_packages=(
     x11-xserver-utils xdotool  # the desktop's resolution (xrdb) and a user's clicks and keys on it
     imagemagick             # screenshots of it
     glpk-utils              # glpsol reads and solves the LP output
+    coinor-cbc              # CBC proves optima the solver's tests compare with
     python3-pytest          # the Python module's tests
     python3-dask python3-distributed  # the Dask example and its test on a local cluster
     clang libclang-rt-14-dev  # sanitizers and libFuzzer
