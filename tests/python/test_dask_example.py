@@ -1,12 +1,13 @@
 """examples/optima_dask.py on a local Dask cluster of two worker processes: the optima of a few fast
-codes, in code order, as the exact solver gives them."""
+codes, in code order, row for row those of `uflgen-cli solve`."""
 
 import csv
+import io
 import pathlib
 import subprocess
 import sys
 
-import uflgen
+from conftest import run_tool
 
 EXAMPLE = pathlib.Path(__file__).resolve().parents[2] / "examples" / "optima_dask.py"
 FIRST, LAST = 5, 8  # codes whose optima take well under a second each
@@ -18,26 +19,22 @@ def run_example(*arguments):
                           timeout=240, check=False)
 
 
-def reference_rows():
-    rows = []
-    for code in range(FIRST, LAST + 1):
-        result = uflgen.solve(code)
-        rows.append({"code": str(code), "status": result.status, "value": str(result.value),
-                     "bound": str(result.bound), "open": str(len(result.facilities)),
-                     "facilities": " ".join(map(str, result.facilities)), "nodes": str(result.nodes)})
-    return rows
+def rows_of(text):
+    return [{name: row[name] for name in COMPARED} for row in csv.DictReader(io.StringIO(text))]
 
 
-def test_the_example_writes_the_optima_of_a_range_in_code_order(tmp_path):
+def test_the_example_writes_the_tools_optima_of_a_range_in_code_order(cli, tmp_path):
     out = tmp_path / "optima.csv"
     # One code a task: four tasks over two workers, finishing in any order.
     result = run_example("--local", 2, "--chunk", 1, "-o", out, f"{FIRST}..{LAST}")
     assert result.returncode == 0, result.stderr
-    with out.open(newline="") as file:
-        rows = list(csv.DictReader(file))
-    assert list(rows[0]) == ["code", "status", "value", "bound", "open", "facilities", "nodes", "seconds"]
-    assert [{name: row[name] for name in COMPARED} for row in rows] == reference_rows()
-    assert all(float(row["seconds"]) >= 0 for row in rows)
+    written = out.read_text()
+    tool = run_tool(cli, "solve", "-q", "-j", 2, f"{FIRST}..{LAST}").decode()
+    assert written.splitlines()[0] == tool.splitlines()[0] == ",".join(COMPARED + ["seconds"])
+    rows = rows_of(written)
+    assert [int(row["code"]) for row in rows] == list(range(FIRST, LAST + 1))
+    assert all(row["status"] == "optimal" for row in rows)
+    assert rows == rows_of(tool)
 
 
 def test_the_example_refuses_a_range_it_cannot_solve():
