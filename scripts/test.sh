@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Sets up what is missing, then builds and runs every test suite: the release build (with the
-# install and package checks), the sanitizer build, the Windows build under Wine and the bounded
-# fuzz runs, after a check that the sources are clang-format clean. Set UFLGEN_TEST_ONLY to a
-# space-separated subset of: format release asan tsan mingw fuzz.
+# install and package checks), the sanitizer builds, the Windows builds under Wine (the window
+# program's against a Qt for Windows built once) and the bounded fuzz runs, after a check that the
+# sources are clang-format clean. Set UFLGEN_TEST_ONLY to a space-separated subset of: format
+# release asan tsan mingw mingw-gui fuzz.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 
 jobs=$(nproc)
-only=" ${UFLGEN_TEST_ONLY:-format release asan tsan mingw fuzz} "
+only=" ${UFLGEN_TEST_ONLY:-format release asan tsan mingw mingw-gui fuzz} "
 want() { [[ "$only" == *" $1 "* ]]; }
 failed=()
 stage() {
@@ -25,6 +26,8 @@ failures=0
 # Each stage is a configure, build and test preset of the same name; its test counts are added up.
 run_preset() {
     local log status
+    # The Windows window program needs Qt for Windows, built once into a cache outside the tree.
+    if [[ "$1" == mingw-gui ]]; then scripts/build-qt-windows.sh || return 1; fi
     log=$(mktemp)
     cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$jobs" || return 1
     status=0
@@ -49,7 +52,7 @@ format_check() {
 if want format; then
     stage format format_check
 fi
-for name in release asan tsan mingw fuzz; do
+for name in release asan tsan mingw mingw-gui fuzz; do
     if want "$name"; then
         stage "$name" run_preset "$name"
     fi

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The Windows installer as a user gets it: CPack makes it and the zip; both hold the window program
+# (a GUI executable with its icon and version, no symbols) and the command-line tool; the installer
+# installs silently with a Start-menu entry and an uninstaller, the installed programs run, and the
+# uninstaller removes it all again.
+# Usage: installer_test.sh BUILD_DIR   (WINEPREFIX: the prefix to install into)
+set -euo pipefail
+source "$(dirname "$0")/desktop_lib.sh"
+on_desktop "$0" "$(realpath "$1")"
+build=$1
+out=$(mktemp -d)
+dest='C:\uflgen-install-test'
+installed=$WINEPREFIX/drive_c/uflgen-install-test
+trap 'rm -rf "$out" "$installed"; wineserver -k 2>/dev/null || true' EXIT
+
+cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 || { cat "$out/cpack.log"; fail cpack; }
+installers=("$out"/uflgen-*-win64.exe)
+zips=("$out"/uflgen-*-win64.zip)
+((${#installers[@]} == 1 && ${#zips[@]} == 1)) || fail "expected one installer and one zip: $(ls "$out")"
+installer=${installers[0]}
+size=$(stat -c %s "$installer")
+((size < 25 * 1024 * 1024)) || fail "installer of $size bytes, over 25 MiB"
+echo "installer $(basename "$installer"): $size bytes, zip $(stat -c %s "${zips[0]}") bytes"
+
+top=$(basename "${zips[0]}" .zip)
+files=$(unzip -Z1 "${zips[0]}" | grep -v '/$' | sort | tr '\n' ' ')
+[[ "$files" == "$top/bin/uflgen-cli.exe $top/bin/uflgen.exe " ]] || fail "zip holds: $files"
+unzip -q "${zips[0]}" -d "$out/zip"
+exe=$out/zip/$top/bin/uflgen.exe
+headers=$(x86_64-w64-mingw32-objdump -p -h "$exe")
+grep -q 'Subsystem.*Windows GUI' <<<"$headers" || fail "uflgen.exe is not a GUI program"
+! grep -q '\.debug' <<<"$headers" || fail "uflgen.exe carries debug sections"
+resources=$(wrestool -l "$exe")
+grep -q 'type=14' <<<"$resources" || fail "uflgen.exe has no icon: $resources"
+grep -q 'type=16' <<<"$resources" || fail "uflgen.exe has no version information: $resources"
+
+"$wine" "$installer" /S "/D=$dest"
+for file in bin/uflgen.exe bin/uflgen-cli.exe Uninstall.exe; do
+    [[ -f "$installed/$file" ]] || fail "not installed: $file"
+done
+# The entry's folder is the one chosen at the first install (remembered in the registry).
+shortcuts() { find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/*' -name 'UFLP Benchmarks Generator.lnk'; }
+[[ -n "$(shortcuts)" ]] || fail "no Start-menu entry"
+uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\uflgen'
+registered() { "$wine" reg query "HKLM\\$uninstall_key" >/dev/null 2>&1 || "$wine" reg query "HKCU\\$uninstall_key" >/dev/null 2>&1; }
+registered || fail "no entry in the installed programs"
+
+digest=$("$wine" "$installed/bin/uflgen-cli.exe" -q 332 | sha256sum | cut -d' ' -f1)
+[[ "$digest" == 8c617614cc40eac2fdc8859a2e325bdd6e607cc4f08f43d8a4e37cc53fc1cf61 ]] || fail "installed tool wrote $digest"
+"$wine" "$installed/bin/uflgen.exe" 2>/dev/null &
+pid=$!
+id=$(await 60 window_titled "$main_title") || fail "the installed program showed no window"
+wmctrl -i -c "$id"
+wait "$pid" || fail "the installed program ended with $?"
+
+"$wine" "$installed/Uninstall.exe" /S "_?=$dest"
+for file in bin/uflgen.exe bin/uflgen-cli.exe; do
+    [[ ! -e "$installed/$file" ]] || fail "left after uninstalling: $file"
+done
+[[ -z "$(shortcuts)" ]] || fail "Start-menu entries left: $(shortcuts)"
+! registered || fail "still in the installed programs"
+echo "installed, run and uninstalled"
