@@ -2,24 +2,11 @@
 // windows.h makes that name a macro.)
 #include "uflgen/file_system.h"
 
+#include "native_api.h"
 #include "uflgen/system_error.h"
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-
 #include <filesystem>
-#else
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #endif
 
 namespace uflgen {

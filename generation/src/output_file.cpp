@@ -1,29 +1,13 @@
 // Both systems' file calls behind OutputFile, and the mapping of their failures.
 #include "uflgen/output_file.h"
 
-#include "uflgen/errors.h"
-#include "uflgen/system_error.h"
-
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-
-#include <vector>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#endif
-
 #include <algorithm>
 #include <limits>
+#include <string>
+
+#include "native_api.h"
+#include "uflgen/errors.h"
+#include "uflgen/system_error.h"
 
 namespace uflgen {
 

@@ -1,23 +1,14 @@
 // Writers of the OR-Library and LP layouts. These are not on the hot path; plain appends suffice.
 #include "uflgen/solver_formats.h"
 
-#include <charconv>
+#include "text_append.h"
 
 namespace uflgen {
 namespace {
 
-void AppendNumber(std::string& text, std::int64_t value) {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    text.append(digits, static_cast<std::size_t>(result.ptr - digits));
-}
+using detail::AppendNumber;
 
-void AppendAssign(std::string& text, int i, int j) {
-    text += "assign_";
-    AppendNumber(text, i);
-    text += '_';
-    AppendNumber(text, j);
-}
+void AppendAssign(std::string& text, int i, int j) { detail::AppendPairName(text, "assign_", i, j); }
 
 void AppendOpen(std::string& text, int i) {
     text += "open_";
@@ -54,14 +45,8 @@ void AppendOrLibText(const CostMatrix& g, std::string& text) {
 }
 
 void AppendLpText(std::int32_t code, const CostMatrix& g, std::string& text) {
-    text += "\\ Uncapacitated facility location, code ";
-    AppendNumber(text, code);
-    text += ": ";
-    AppendNumber(text, kFacilities);
-    text += " facilities, ";
-    AppendNumber(text, kClients);
-    text += " clients, fixed cost ";
-    AppendNumber(text, kFixedCost);
+    text += "\\ ";
+    detail::AppendModelSummary(text, code);
     text += "\n\\ open_i: facility i is opened; assign_i_j: share of client j served by facility i\n";
 
     text += "Minimize\n obj:";
@@ -103,10 +88,8 @@ void AppendLpText(std::int32_t code, const CostMatrix& g, std::string& text) {
     for (int j = 1; j <= kClients; ++j) {
         for (int i = 1; i <= kFacilities; ++i) {
             if (g(i, j) >= InfiniteCost) continue;
-            text += " link_";
-            AppendNumber(text, i);
-            text += '_';
-            AppendNumber(text, j);
+            text += ' ';
+            detail::AppendPairName(text, "link_", i, j);
             text += ": ";
             AppendAssign(text, i, j);
             text += " - ";
