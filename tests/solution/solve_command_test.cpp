@@ -30,19 +30,26 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// A row of the tool's output agrees with the table's row of its code in all but nodes and time.
+// A row of the tool's output agrees with the table's row of its code: the same status, value,
+// bound and number of facilities, and facilities that cost the value (where several sets are
+// optimal, another version of the solver may pick another).
 ::testing::AssertionResult MatchesTable(const std::string& line) {
     const std::vector<std::string> fields = test::Fields(line);
     if (fields.size() != 8) return ::testing::AssertionFailure() << "not eight fields: " << line;
     const test::OptimaRow& row = Table().at(static_cast<std::size_t>(std::stoi(fields[0])));
-    const std::vector<std::string> expected = {std::to_string(row.code),  row.status,
-                                               std::to_string(row.value), std::to_string(row.bound),
-                                               std::to_string(row.open),  row.facilitiesText};
+    const std::vector<std::string> expected = {std::to_string(row.code), row.status, std::to_string(row.value),
+                                               std::to_string(row.bound), std::to_string(row.open)};
     for (std::size_t k = 0; k < expected.size(); ++k) {
         if (fields[k] != expected[k]) {
             return ::testing::AssertionFailure()
                    << "field " << k << " is '" << fields[k] << "', the table has '" << expected[k] << "': " << line;
         }
+    }
+    std::vector<int> facilities;
+    std::istringstream numbers(fields[5]);
+    for (int facility; numbers >> facility;) facilities.push_back(facility);
+    if (SolutionCost(MakeInstance(row.code), facilities) != row.value) {
+        return ::testing::AssertionFailure() << "the facilities do not cost " << row.value << ": " << line;
     }
     return ::testing::AssertionSuccess();
 }
@@ -215,22 +222,27 @@ TEST_P(ToolCases, AnswerAsDocumented) {
 INSTANTIATE_TEST_SUITE_P(Cases, ToolCases, ::testing::ValuesIn(kToolCases),
                          [](const ::testing::TestParamInfo<ToolCase>& param) { return param.param.name; });
 
-// A stop signal ends a run soon, though the code being solved needs seconds more: the solver
-// is cancelled, and the rows already complete stay.
+// A stop signal ends a run soon, though the code being solved needs seconds more: the solver is
+// cancelled, and the rows already complete stay. Codes 26, 13, 71 and 90 take seconds each.
 TEST_F(SolveCommand, EndsSoonAfterAStopSignalKeepingTheCompleteRows) {
 #ifndef UFLGEN_TIMEOUT
     GTEST_SKIP() << "no timeout program to send the signal";
 #else
+    const std::vector<std::int32_t> codes = {8, 26, 13, 71, 90};
+    std::vector<std::string> arguments = {
+        UFLGEN_TIMEOUT, "--preserve-status", "-s", "INT", "2", UFLGEN_CLI_PATH, "solve", "-q", "-j", "1"};
+    for (const std::int32_t code : codes) arguments.push_back(std::to_string(code));
     const auto start = std::chrono::steady_clock::now();
-    const test::ProcessResult result = test::RunProcess(
-        {UFLGEN_TIMEOUT, "--preserve-status", "-s", "INT", "3", UFLGEN_CLI_PATH, "solve", "-q", "-j", "1", "8", "26"},
-        m_dir.Path().string());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+    const test::ProcessResult result = test::RunProcess(arguments, m_dir.Path().string());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
     EXPECT_EQ(result.status, 130);
-    EXPECT_EQ(result.err, "uflgen-cli: stopped by SIGINT at code 26: 1 row is complete.\n");
     const std::vector<std::string> lines = Lines(result.out);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(MatchesTable(lines[1]));
+    ASSERT_GE(lines.size(), 2u) << "code 8 takes a fraction of a second";
+    ASSERT_LT(lines.size(), codes.size() + 1);
+    const std::size_t complete = lines.size() - 1;
+    EXPECT_EQ(result.err, "uflgen-cli: stopped by SIGINT at code " + std::to_string(codes[complete]) + ": " +
+                              std::to_string(complete) + (complete == 1 ? " row is" : " rows are") + " complete.\n");
+    for (std::size_t k = 1; k < lines.size(); ++k) EXPECT_TRUE(MatchesTable(lines[k]));
 #endif
 }
 
