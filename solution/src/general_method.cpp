@@ -1,6 +1,7 @@
-// The general branch and bound: depth first over open and closed facilities, bounded by the dual
-// ascent of the linear programming relaxation, with the dual's tight facilities as a primal
-// solution at every node and a local search at the root.
+// The general branch and bound: depth first over open and closed facilities. Each node is bounded
+// by the Lagrangian relaxation of "every client is served once", its multipliers improved by
+// subgradient steps from the parent's (the root's start from a dual ascent); the same reduced
+// costs close or open facilities, give a primal solution, and pick the facility to branch on.
 #include "general_method.h"
 
 #include <algorithm>
@@ -12,10 +13,14 @@ namespace {
 constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();
 // Rounds of the local search at the root; each round tries every single drop, add and swap.
 constexpr int kLocalSearchRounds = 50;
+constexpr int kRootSteps = 300;
+constexpr int kNodeSteps = 15;
+
+using Multipliers = Table<std::int64_t, kM>;
 
 class GeneralSearch {
 public:
-    GeneralSearch(const Problem& problem, Limits& limits) : m_p(problem), m_limits(limits) {}
+    GeneralSearch(const Problem& problem, Limits& limits);
     Outcome Run();
 
 private:
@@ -32,54 +37,58 @@ private:
             m_best = open;
         }
     }
-    [[nodiscard]] std::int64_t DualBound(const Mask& open, const Mask& free, Mask& tight) const;
+    // A cost above the client's cheapest link, times m_scale.
+    [[nodiscard]] std::int64_t Scaled(const Link& link, int client) const {
+        return (link.cost - m_p.cheapest[client]) * m_scale;
+    }
+    // Scaled bounds above m_p.cheapestTotal that leave no room for a better solution.
+    [[nodiscard]] std::int64_t PruneAbove() const {
+        return m_bestValue == kNone ? kNone : (m_bestValue - 1 - m_p.cheapestTotal) * m_scale;
+    }
+    [[nodiscard]] std::int64_t DualAscent(const Mask& free, Table<std::int64_t, kM>& value) const;
+    [[nodiscard]] std::int64_t LagrangianBound(const Mask& open, const Mask& free, Multipliers& u, int steps,
+                                               Table<std::int64_t, kN>& reduced) const;
     void DropWhileCheaper(Mask& open, std::int64_t& value) const;
     void LocalSearch(Mask& open, std::int64_t& value) const;
-    void Search(const Mask& open, const Mask& free);
+    void Search(Mask open, Mask free, Multipliers u);
 
     const Problem& m_p;
     Limits& m_limits;
+    std::int64_t m_scale = 1;
+    std::int64_t m_cap = 0;  // multipliers above it never raise the bound
     Mask m_best;
     std::int64_t m_bestValue = kNone;
 };
 
-// A lower bound on every solution that opens the open facilities, some of the free ones and no
-// other: a feasible solution v of the dual of the relaxation, raised client by client to its next
-// cost level while every free facility's slack (fixed cost minus what the clients' values above
-// their costs there take) allows, and never above the client's cost at an open facility. The
-// bound is the open facilities' fixed costs plus the sum of v. The free facilities left without
-// slack go to tight. kNone when some client has no facility left.
-std::int64_t GeneralSearch::DualBound(const Mask& open, const Mask& free, Mask& tight) const {
-    const Mask usable = open | free;
-    Table<std::int64_t, kM> value{};
-    Table<std::int64_t, kM> cap{};
+GeneralSearch::GeneralSearch(const Problem& problem, Limits& limits) : m_p(problem), m_limits(limits) {
+    std::int64_t widest = 0;
+    m_p.clients.ForEach([&](int j) {
+        for (const Link& link : m_p.ClientLinks(j)) widest = std::max(widest, link.cost - m_p.cheapest[j]);
+    });
+    // Scaled integers keep the bound exact; every sum stays far inside 64 bits. A client's
+    // multiplier above its cheapest cost plus a fixed cost would only charge it more than a
+    // facility of its own.
+    m_scale = 1 << 16;
+    while (m_scale > 1 && (widest + m_p.fixedCost + 1) * m_scale > (std::int64_t{1} << 50)) m_scale >>= 1;
+    m_cap = (widest + m_p.fixedCost) * m_scale;
+}
+
+// Erlenkotter's dual ascent with every facility free: each client's value rises to its next cost
+// level while the slack of the facilities it reaches (fixed cost minus what the values above their
+// costs take) allows. Returns the sum of the values, a lower bound; value holds them.
+std::int64_t GeneralSearch::DualAscent(const Mask& free, Table<std::int64_t, kM>& value) const {
     Table<std::int64_t, kN> slack{};
     free.ForEach([&](int i) { slack[i] = m_p.fixedCost; });
-    bool feasible = true;
-    m_p.clients.ForEach([&](int j) {
-        cap[j] = kNone;
-        value[j] = kNone;
-        for (const Link& link : m_p.ClientLinks(j)) {
-            if (!usable.Test(link.other)) continue;
-            value[j] = std::min(value[j], link.cost);
-            if (open.Test(link.other)) {
-                cap[j] = link.cost;
-                break;
-            }
-        }
-        feasible = feasible && value[j] != kNone;
-    });
-    if (!feasible) return kNone;
+    m_p.clients.ForEach([&](int j) { value[j] = m_p.cheapest[j]; });
     for (bool raised = true; raised;) {
         raised = false;
         m_p.clients.ForEach([&](int j) {
-            if (value[j] >= cap[j]) return;
-            std::int64_t next = cap[j];
+            std::int64_t next = kNone;
             std::int64_t room = kNone;
             for (const Link& link : m_p.ClientLinks(j)) {
                 if (!free.Test(link.other)) continue;
                 if (link.cost > value[j]) {
-                    next = std::min(next, link.cost);
+                    next = link.cost;
                     break;
                 }
                 room = std::min(room, slack[link.other]);
@@ -94,12 +103,61 @@ std::int64_t GeneralSearch::DualBound(const Mask& open, const Mask& free, Mask& 
             raised = true;
         });
     }
-    std::int64_t bound = m_p.fixedCost * open.Count();
+    std::int64_t bound = 0;
     m_p.clients.ForEach([&](int j) { bound += value[j]; });
-    free.ForEach([&](int i) {
-        if (slack[i] == 0) tight.Set(i);
-    });
     return bound;
+}
+
+// A lower bound, scaled and above m_p.cheapestTotal, on every solution that opens the open
+// facilities, any of the free ones and no other: with multipliers u on "client j is served once",
+//     sum_j u_j + sum over open i of reduced_i + sum over free i of min(0, reduced_i),
+//     reduced_i = fixed cost + sum over facility i's clients j of min(0, cost_ij - u_j),
+// holds for every u. Subgradient steps improve u, left at the best; reduced holds its reduced costs.
+std::int64_t GeneralSearch::LagrangianBound(const Mask& open, const Mask& free, Multipliers& u, int steps,
+                                            Table<std::int64_t, kN>& reduced) const {
+    const std::int64_t limit = PruneAbove();
+    const Mask usable = open | free;
+    std::int64_t best = std::numeric_limits<std::int64_t>::min();
+    Multipliers bestU = u;
+    double theta = 1.0;
+    auto evaluate = [&](const Multipliers& at) {
+        std::int64_t value = 0;
+        m_p.clients.ForEach([&](int j) { value += at[j]; });
+        usable.ForEach([&](int i) {
+            std::int64_t r = m_p.fixedCost * m_scale;
+            for (const Link& link : m_p.FacilityLinks(i))
+                r += std::min<std::int64_t>(0, Scaled(link, link.other) - at[link.other]);
+            reduced[i] = r;
+            value += open.Test(i) ? r : std::min<std::int64_t>(0, r);
+        });
+        return value;
+    };
+    for (int step = 0; step < steps; ++step) {
+        const std::int64_t value = evaluate(u);
+        if (value > best) {
+            best = value;
+            bestU = u;
+        }
+        if (best > limit) break;
+        Table<int, kM> takers{};
+        usable.ForEach([&](int i) {
+            if (!open.Test(i) && reduced[i] >= 0) return;
+            for (const Link& link : m_p.FacilityLinks(i))
+                takers[link.other] += Scaled(link, link.other) < u[link.other];
+        });
+        double norm = 0;
+        m_p.clients.ForEach([&](int j) { norm += (1.0 - takers[j]) * (1.0 - takers[j]); });
+        if (norm == 0) break;  // the relaxed solution serves every client once: the bound is exact
+        const double target = limit == kNone ? static_cast<double>(value) * 1.1 + 1 : static_cast<double>(limit);
+        const double length = theta * (target + static_cast<double>(m_scale) - static_cast<double>(value)) / norm;
+        m_p.clients.ForEach([&](int j) {
+            u[j] = std::clamp<std::int64_t>(u[j] + static_cast<std::int64_t>(length * (1.0 - takers[j])), 0, m_cap);
+        });
+        theta *= 0.9;
+    }
+    u = bestU;
+    (void)evaluate(u);  // the reduced costs of the best multipliers
+    return best;
 }
 
 // Closes open facilities one at a time while that lowers the total cost.
@@ -155,56 +213,80 @@ void GeneralSearch::LocalSearch(Mask& open, std::int64_t& value) const {
     }
 }
 
-void GeneralSearch::Search(const Mask& open, const Mask& free) {
+void GeneralSearch::Search(Mask open, Mask free, Multipliers u) {
     if (m_limits.Tick()) return;
-    Mask tight;
-    const std::int64_t bound = DualBound(open, free, tight);
-    if (bound == kNone || bound >= m_bestValue) return;
-    Mask primal = open | tight;
-    std::int64_t primalValue = ValueOf(primal);
-    if (primalValue != kNone) {
-        DropWhileCheaper(primal, primalValue);
-        Offer(primal, primalValue);
-    }
-    if (bound >= m_bestValue) return;
-    // Without a tight free facility every client sits at its cost at an open one: the open
-    // facilities alone reach the bound.
-    if (tight.None()) return;
-    // Branch on the tight facility that serves most clients, opened first.
-    int pick = -1;
-    int reach = -1;
-    tight.ForEach([&](int i) {
-        const int r = m_p.covers[i].Count();
-        if (r > reach) {
-            reach = r;
-            pick = i;
+    bool servable = true;
+    m_p.clients.ForEach([&](int j) { servable = servable && m_p.servers[j].Intersects(open | free); });
+    if (!servable) return;
+    Table<std::int64_t, kN> reduced{};
+    const std::int64_t bound = LagrangianBound(open, free, u, kNodeSteps, reduced);
+    if (bound > PruneAbove()) return;
+    // Fixing by reduced cost: a free facility whose opening (closing) alone lifts the bound past
+    // the incumbent is closed (opened).
+    const Mask undecided = free;
+    const std::int64_t room = PruneAbove() - bound;
+    undecided.ForEach([&](int i) {
+        const std::int64_t lift = reduced[i] >= 0 ? reduced[i] : -reduced[i];
+        if (lift <= room) return;
+        free.Reset(i);
+        if (reduced[i] < 0) open.Set(i);
+    });
+    servable = true;
+    m_p.clients.ForEach([&](int j) { servable = servable && m_p.servers[j].Intersects(open | free); });
+    if (!servable) return;
+    // The relaxed solution's facilities, with what they leave unserved given its cheapest one.
+    Mask primal = open;
+    free.ForEach([&](int i) {
+        if (reduced[i] < 0) primal.Set(i);
+    });
+    m_p.clients.ForEach([&](int j) {
+        if (m_p.servers[j].Intersects(primal)) return;
+        for (const Link& link : m_p.ClientLinks(j)) {
+            if (!free.Test(link.other)) continue;
+            primal.Set(link.other);
+            break;
         }
     });
+    std::int64_t primalValue = ValueOf(primal);
+    DropWhileCheaper(primal, primalValue);
+    Offer(primal, primalValue);
+    if (free.None()) {
+        Offer(open, ValueOf(open));
+        return;
+    }
+    if (bound > PruneAbove()) return;
+    // Branch on the free facility the relaxation wants most, opened first.
+    int pick = free.First();
+    free.ForEach([&](int i) {
+        if (reduced[i] < reduced[pick]) pick = i;
+    });
+    free.Reset(pick);
     Mask withPick = open;
     withPick.Set(pick);
-    Mask rest = free;
-    rest.Reset(pick);
-    Search(withPick, rest);
+    Search(withPick, free, u);
     if (m_limits.Stopped()) return;
-    Search(open, rest);
+    Search(open, free, u);
 }
 
 Outcome GeneralSearch::Run() {
     Outcome outcome;
-    Mask tight;
-    const std::int64_t rootBound = DualBound(Mask{}, m_p.facilities, tight);
     // Every client has a link, so opening all linked facilities serves them all.
     Mask start = m_p.facilities;
     std::int64_t startValue = ValueOf(start);
     LocalSearch(start, startValue);
     Offer(start, startValue);
-    Mask primal = tight;
-    std::int64_t primalValue = ValueOf(primal);
-    if (primalValue != kNone) {
-        LocalSearch(primal, primalValue);
-        Offer(primal, primalValue);
-    }
-    Search(Mask{}, m_p.facilities);
+
+    Table<std::int64_t, kM> value{};
+    const std::int64_t ascent = DualAscent(m_p.facilities, value);
+    Multipliers u{};
+    m_p.clients.ForEach(
+        [&](int j) { u[j] = std::clamp<std::int64_t>((value[j] - m_p.cheapest[j]) * m_scale, 0, m_cap); });
+    Table<std::int64_t, kN> reduced{};
+    const std::int64_t lagrangian = LagrangianBound(Mask{}, m_p.facilities, u, kRootSteps, reduced);
+    // Solutions cost whole numbers: the scaled bound rounds up.
+    const std::int64_t rootBound =
+        std::max(ascent, m_p.cheapestTotal + lagrangian / m_scale + (lagrangian % m_scale > 0 ? 1 : 0));
+    Search(Mask{}, m_p.facilities, u);
     outcome.open = m_best;
     outcome.value = m_bestValue;
     outcome.optimal = !m_limits.Stopped();

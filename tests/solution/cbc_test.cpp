@@ -1,5 +1,6 @@
 // The solver against CBC, an independent solver, on generated instances cut to fewer clients or
-// given a small fixed cost so that CBC proves them in seconds; both methods are covered.
+// given a small fixed cost, so that CBC proves them in seconds; both methods are covered. Whole
+// generated instances take CBC minutes each: bench/solver_vs_cbc.sh compares those.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,7 +27,7 @@ const CbcCase kCbcCases[] = {
     {"Code332First40Clients", 332, 40, kFixedCost, Solution::Method::Cover},
     {"Code0First50Clients", 0, 50, kFixedCost, Solution::Method::Cover},
     {"Code7First40ClientsFixedCost60", 7, 40, 60, Solution::Method::General},
-    {"Code7First30ClientsFixedCost100", 7, 30, 100, Solution::Method::General},
+    {"Code332FixedCost10", 332, kClients, 10, Solution::Method::General},
 };
 
 // The strong formulation of the matrix in CPLEX LP format with any fixed cost; clients without

@@ -170,25 +170,28 @@ TEST(SolveInstance, OpensNothingForAMatrixWithoutLinks) {
     EXPECT_EQ(s.assignment, (std::array<int, kClients>{}));
 }
 
-// Generated instances cut to their first clients, so that the general method proves them too:
-// both methods must agree, and the cover method must be the one chosen.
-TEST(SolveInstance, BothMethodsAgreeOnGeneratedInstancesCutToFewClients) {
-    for (const std::int32_t code : {332, 0, -7}) {
+// Generated instances cut to their first clients, so that the general method proves them too in a
+// fraction of a second: both methods must agree, and the cover method must be the one chosen.
+TEST(SolveInstance, BothMethodsAgreeOnGeneratedInstancesCutToFewerClients) {
+    const std::pair<std::int32_t, int> cuts[] = {{332, 30}, {332, 45}, {0, 50}, {-7, 35}, {26, 30}, {3, 35},
+                                                 {8, 35},   {1, 40},   {4, 40}, {6, 40},  {9, 40},  {10, 40}};
+    for (const auto& [code, clients] : cuts) {
         CostMatrix g = MakeInstance(code);
-        for (int j = 13; j <= kClients; ++j) {
+        for (int j = clients + 1; j <= kClients; ++j) {
             for (int i = 1; i <= kFacilities; ++i) g(i, j) = InfiniteCost;
         }
         const Solution cover = SolveInstance(g);
         SolveOptions general;
         general.allowCoverMethod = false;
         const Solution reference = SolveInstance(g, general);
-        SCOPED_TRACE("code " + std::to_string(code));
+        SCOPED_TRACE("code " + std::to_string(code) + ", " + std::to_string(clients) + " clients");
         EXPECT_EQ(cover.method, Solution::Method::Cover);
         EXPECT_EQ(reference.method, Solution::Method::General);
         EXPECT_EQ(reference.status, Solution::Status::Optimal);
         EXPECT_EQ(cover.status, Solution::Status::Optimal);
         EXPECT_EQ(cover.value, reference.value);
         EXPECT_TRUE(IsConsistent(g, cover, kFixedCost));
+        EXPECT_TRUE(IsConsistent(g, reference, kFixedCost));
     }
 }
 
