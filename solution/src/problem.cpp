@@ -9,7 +9,6 @@ namespace uflgen::exact {
 
 Problem::Problem(const CostMatrix& g, std::int64_t fixedCostOfFacility)
     : fixedCost(fixedCostOfFacility), links(kM), rows(kN), cost(static_cast<std::size_t>(kN) * kM, InfiniteCost) {
-    if (fixedCost < 0) throw std::invalid_argument("the fixed cost must not be negative");
     for (int i = 0; i < kN; ++i) {
         for (int j = 0; j < kM; ++j) {
             const std::int32_t entry = g(i + 1, j + 1);

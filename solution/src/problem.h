@@ -23,6 +23,7 @@ struct Link {
 };
 
 struct Problem {
+    /// The fixed cost must be 0..kMaxFixedCost (SolveInstance checks it).
     Problem(const CostMatrix& g, std::int64_t fixedCostOfFacility);
 
     /// g(i + 1, j + 1) for a link, InfiniteCost otherwise.

@@ -12,12 +12,15 @@ namespace uflgen {
 namespace {
 
 void CheckFixedCost(std::int64_t fixedCost) {
-    if (fixedCost < 0) throw std::invalid_argument("the fixed cost must not be negative");
+    if (fixedCost < 0 || fixedCost > kMaxFixedCost) {
+        throw std::invalid_argument("the fixed cost must be 0 to " + std::to_string(kMaxFixedCost));
+    }
 }
 
 }  // namespace
 
 Solution SolveInstance(const CostMatrix& g, const SolveOptions& options) {
+    CheckFixedCost(options.fixedCost);
     exact::Limits limits(options);
     const exact::Problem problem(g, options.fixedCost);
     const bool byCover = options.allowCoverMethod && exact::CoverMethodApplies(problem);

@@ -229,8 +229,17 @@ TEST_F(SolveCommand, EndsSoonAfterAStopSignalKeepingTheCompleteRows) {
     GTEST_SKIP() << "no timeout program to send the signal";
 #else
     const std::vector<std::int32_t> codes = {8, 26, 13, 71, 90};
-    std::vector<std::string> arguments = {
-        UFLGEN_TIMEOUT, "--preserve-status", "-s", "INT", "2", UFLGEN_CLI_PATH, "solve", "-q", "-j", "1"};
+    std::vector<std::string> arguments = {UFLGEN_TIMEOUT,
+                                          "--foreground",
+                                          "--preserve-status",
+                                          "-s",
+                                          "INT",
+                                          "2",
+                                          UFLGEN_CLI_PATH,
+                                          "solve",
+                                          "-q",
+                                          "-j",
+                                          "1"};
     for (const std::int32_t code : codes) arguments.push_back(std::to_string(code));
     const auto start = std::chrono::steady_clock::now();
     const test::ProcessResult result = test::RunProcess(arguments, m_dir.Path().string());

@@ -278,11 +278,14 @@ TEST(SolveInstance, GivesTheSameAnswersInParallelAsOneAfterAnother) {
     }
 }
 
-TEST(SolveInstance, RefusesANegativeFixedCostAndABadTimeLimit) {
+TEST(SolveInstance, RefusesAFixedCostOutOfRangeAndABadTimeLimit) {
     const CostMatrix g = MakeInstance(332);
-    SolveOptions negative;
-    negative.fixedCost = -1;
-    EXPECT_THROW((void)SolveInstance(g, negative), std::invalid_argument);
+    for (const std::int64_t fixedCost : {std::int64_t{-1}, kMaxFixedCost + 1}) {
+        SolveOptions bad;
+        bad.fixedCost = fixedCost;
+        EXPECT_THROW((void)SolveInstance(g, bad), std::invalid_argument);
+        EXPECT_THROW((void)SolutionCost(g, {1}, fixedCost), std::invalid_argument);
+    }
     for (const double limit : {-1.0, std::nan("")}) {
         SolveOptions bad;
         bad.timeLimitSeconds = limit;

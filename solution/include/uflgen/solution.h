@@ -12,13 +12,16 @@
 
 namespace uflgen {
 
+/// The largest fixed cost the solver takes: every sum it forms then stays exact in 64 bits.
+inline constexpr std::int64_t kMaxFixedCost = 1000000000000;
+
 /// How a run may be stopped early, and the fixed cost that each open facility pays.
 struct SolveOptions {
     /// Wall time after which the run stops with its best solution and bound.
     double timeLimitSeconds = std::numeric_limits<double>::infinity();
     /// Number of search nodes after which the run stops with its best solution and bound.
     std::uint64_t nodeLimit = std::numeric_limits<std::uint64_t>::max();
-    /// Cost of opening one facility; must not be negative.
+    /// Cost of opening one facility, 0..kMaxFixedCost.
     std::int64_t fixedCost = kFixedCost;
     /// When set, the run stops as at a limit soon after the flag becomes true (another thread's
     /// cancel button, a stop signal).
@@ -62,18 +65,21 @@ struct Solution {
 /// Finds the open facilities of least total cost for g: a facility i is open or not, each open
 /// one costs options.fixedCost, and every client j is served by its cheapest linked open facility
 /// (g(i, j) < InfiniteCost). A client without any link takes no part. Reentrant: runs on separate
-/// matrices may go on in parallel. Throws std::invalid_argument for a negative fixed cost.
+/// matrices may go on in parallel. Throws std::invalid_argument for a fixed cost outside
+/// 0..kMaxFixedCost or a negative or NaN time limit.
 [[nodiscard]] Solution SolveInstance(const CostMatrix& g, const SolveOptions& options = {});
 
 /// The total cost of opening exactly the given facilities (1-based, any order) with every client
 /// served by its cheapest linked one among them. Throws std::invalid_argument for a number outside
-/// 1..100, a facility listed twice, or a client with links of which none is open.
+/// 1..100, a facility listed twice, a client with links of which none is open, or a fixed cost
+/// outside 0..kMaxFixedCost.
 [[nodiscard]] std::int64_t SolutionCost(const CostMatrix& g, const std::vector<int>& openFacilities,
                                         std::int64_t fixedCost = kFixedCost);
 
 /// The total cost of serving each client j by assignment[j - 1] (1-based; 0 only for a client
 /// without any link), opening every facility used. Throws std::invalid_argument for a number
-/// outside 0..100 or a client given a facility it has no link to.
+/// outside 0..100, a client given a facility it has no link to, a linked client given none, or a
+/// fixed cost outside 0..kMaxFixedCost.
 [[nodiscard]] std::int64_t AssignmentCost(const CostMatrix& g, const std::array<int, kClients>& assignment,
                                           std::int64_t fixedCost = kFixedCost);
 
