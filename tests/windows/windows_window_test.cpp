@@ -118,7 +118,7 @@ const HeldFile kHeldFiles[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(WindowsWindow, HeldFiles, ::testing::ValuesIn(kHeldFiles),
-                         [](const ::testing::TestParamInfo<HeldFile>& info) { return info.param.what; });
+                         [](const ::testing::TestParamInfo<HeldFile>& param) { return param.param.what; });
 
 }  // namespace
 }  // namespace uflgen::test
