@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "test_support.h"
@@ -30,6 +29,7 @@ const CbcCase kCbcCases[] = {
     {"Code332FixedCost10", 332, kClients, 10, Solution::Method::General},
 };
 
+#ifdef UFLGEN_CBC
 // The strong formulation of the matrix in CPLEX LP format with any fixed cost; clients without
 // links are left out.
 std::string LpModel(const CostMatrix& g, std::int64_t fixedCost) {
@@ -59,6 +59,7 @@ std::string LpModel(const CostMatrix& g, std::int64_t fixedCost) {
     }
     return objective + '\n' + rows + links + binaries + "End\n";
 }
+#endif
 
 class AgainstCbc : public ::testing::TestWithParam<CbcCase> {};
 
@@ -84,9 +85,10 @@ TEST_P(AgainstCbc, FindsTheOptimumCbcProves) {
         test::RunProcess({UFLGEN_CBC, dir.File("model.lp"), "threads", "1", "solve"}, dir.Path().string());
     ASSERT_EQ(cbc.status, 0) << cbc.err;
     ASSERT_NE(cbc.out.find("Optimal solution found"), std::string::npos) << cbc.out;
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(cbc.out, match, std::regex(R"(Objective value:\s+(-?[0-9.]+))"))) << cbc.out;
-    EXPECT_EQ(ours.value, std::llround(std::stod(match[1].str())));
+    const std::string label = "Objective value:";
+    const std::size_t at = cbc.out.find(label);
+    ASSERT_NE(at, std::string::npos) << cbc.out;
+    EXPECT_EQ(ours.value, std::llround(std::stod(cbc.out.substr(at + label.size()))));
 #endif
 }
 
