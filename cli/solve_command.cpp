@@ -70,7 +70,7 @@ constexpr const char* kCheckFooter =
     "A solution file in UflLib's layout gives instead each client's facility, 0-based, in client order, then\n"
     "the cost it claims: 101 numbers separated by any white space.\n\n"
     "Examples:\n"
-    "  uflgen-cli check 332 10 14 17 33 34 40 44 50 59 63 64 78\n"
+    "  uflgen-cli check 332 17 33 34 38 40 44 47 50 59 63 64 78\n"
     "  uflgen-cli check 332 --solution 332.sol\n\n"
     "Exit status:\n"
     "  0       the cost is printed\n"

@@ -4,8 +4,9 @@
 #include "cover_method.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <vector>
 
 namespace uflgen::exact {
@@ -658,7 +659,7 @@ Outcome CoverSearch::Run() {
         if (FindCover(m_p.clients, m_p.facilities, level, Mask{}, u)) {
             m_best = m_found;
             ImproveAssignment(m_best);
-            size = level;
+            size = m_best.Count();  // level: no smaller cover exists
             break;
         }
         if (m_limits.Stopped()) return result(level, false);
