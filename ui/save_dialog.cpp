@@ -8,6 +8,20 @@
 #include <QWidget>
 #include <QWindow>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// windows.h first: commdlg.h needs its types.
+#include <commdlg.h>
+
+#include <QDir>
+#include <algorithm>
+#include <string>
+#include <vector>
+#endif
+
 namespace uflgen {
 namespace {
 
@@ -31,6 +45,59 @@ QStringList NameFiltersFrom(const QString& filter) {
     return filters;
 }
 
+#ifdef _WIN32
+// The system's save dialog, called directly: Qt's wrapper around it keeps a folder history of its
+// own in the registry (the QtProject settings), and the program keeps no state.
+UINT_PTR CALLBACK PlaceSystemDialog(HWND child, UINT message, WPARAM, LPARAM lParam) {
+    if (message != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != CDN_INITDONE) return 0;
+    // An explorer-style hook gets a child of the dialog; the dialog is its parent.
+    HWND dialog = GetParent(child);
+    const auto* settings = reinterpret_cast<const OFNOTIFYW*>(lParam)->lpOFN;
+    HWND owner = settings->hwndOwner;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    RECT frame{};
+    if (!GetMonitorInfoW(MonitorFromWindow(owner ? owner : dialog, MONITOR_DEFAULTTONEAREST), &monitor) ||
+        !GetWindowRect(dialog, &frame)) {
+        return 0;
+    }
+    const RECT& free = monitor.rcWork;
+    const LONG width = frame.right - frame.left;
+    const LONG height = frame.bottom - frame.top;
+    SetWindowPos(dialog, nullptr, free.left + (free.right - free.left - width) / 2,
+                 free.top + (free.bottom - free.top - height) / 3, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return 0;
+}
+
+std::optional<QString> RunSystemDialog(QWidget* owner, const QString& filter, const QString& fileName) {
+    // "Description|pattern" becomes "Description\0pattern\0\0".
+    std::wstring filters = filter.toStdWString();
+    for (wchar_t& c : filters) {
+        if (c == L'|') c = L'\0';
+    }
+    filters.append(2, L'\0');
+    std::vector<wchar_t> file(32768, L'\0');
+    const std::wstring initial = QDir::toNativeSeparators(fileName).toStdWString();
+    initial.copy(file.data(), std::min(initial.size(), file.size() - 1));
+    const wchar_t empty[] = L"";
+
+    OPENFILENAMEW settings{};
+    settings.lStructSize = sizeof settings;
+    settings.hwndOwner = owner ? reinterpret_cast<HWND>(owner->window()->winId()) : nullptr;
+    settings.lpstrFilter = filters.c_str();
+    settings.nFilterIndex = 1;
+    settings.lpstrFile = file.data();
+    settings.nMaxFile = static_cast<DWORD>(file.size());
+    settings.lpstrInitialDir = empty;
+    settings.lpstrTitle = empty;
+    settings.lpstrDefExt = nullptr;  // the name is used exactly as chosen
+    // No OFN_OVERWRITEPROMPT: an existing file is replaced without a question.
+    settings.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR | OFN_ENABLEHOOK;
+    settings.lpfnHook = PlaceSystemDialog;
+    if (!GetSaveFileNameW(&settings)) return std::nullopt;  // cancelled
+    return QDir::fromNativeSeparators(QString::fromWCharArray(file.data()));
+}
+#endif
 }  // namespace
 
 QIcon TNameOnlyIconProvider::icon(const QFileInfo& info) const {
@@ -53,11 +120,10 @@ TSaveDialog::TSaveDialog(QWidget* owner) : QObject(owner), m_owner(owner) {
 void TSaveDialog::SetExecuteHook(ExecuteHook hook) { Hook() = std::move(hook); }
 
 void TSaveDialog::Configure(QFileDialog& dialog) {
-#ifndef _WIN32
     // Qt's own dialog on every desktop, so that its placing, its icons and its lack of memory are
-    // the program's; a desktop's dialog would bring its own of each.
+    // the program's; a desktop's dialog would bring its own of each. (On Windows the system's
+    // dialog is called directly; this one only serves the tests' hook there.)
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-#endif
     dialog.setIconProvider(&m_iconProvider);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);  // one file
@@ -78,7 +144,6 @@ void TSaveDialog::Configure(QFileDialog& dialog) {
 }
 
 void TSaveDialog::Place(QFileDialog& dialog, const QMargins& frame) const {
-    // A native dialog (Windows) places itself and ignores this.
     QScreen* screen = m_owner ? m_owner->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect free = screen->availableGeometry();
@@ -88,9 +153,17 @@ void TSaveDialog::Place(QFileDialog& dialog, const QMargins& frame) const {
 }
 
 bool TSaveDialog::Execute() {
+    std::optional<QString> chosen;
+#ifdef _WIN32
+    if (!Hook()) {
+        chosen = RunSystemDialog(m_owner, m_filter, m_fileName);
+        if (!chosen || chosen->isEmpty()) return false;
+        m_fileName = *chosen;
+        return true;
+    }
+#endif
     QFileDialog dialog(m_owner);
     Configure(dialog);
-    std::optional<QString> chosen;
     if (Hook()) {
         chosen = Hook()(dialog);
     } else {

@@ -24,7 +24,9 @@ echo "installer $(basename "$installer"): $size bytes, zip $(stat -c %s "${zips[
 
 top=$(basename "${zips[0]}" .zip)
 files=$(unzip -Z1 "${zips[0]}" | grep -v '/$' | sort | tr '\n' ' ')
-[[ "$files" == "$top/bin/uflgen-cli.exe $top/bin/uflgen.exe " ]] || fail "zip holds: $files"
+# The two programs and the table of proven optima that ships with them.
+[[ "$files" == "$top/bin/uflgen-cli.exe $top/bin/uflgen.exe $top/share/doc/uflgen/optima.csv " ]] ||
+    fail "zip holds: $files"
 unzip -q "${zips[0]}" -d "$out/zip"
 exe=$out/zip/$top/bin/uflgen.exe
 headers=$(x86_64-w64-mingw32-objdump -p -h "$exe")
