@@ -46,4 +46,8 @@ await 20 ended >/dev/null || fail "Exit did not end the program"
 status=0
 wait "$pid" || status=$?
 ((status == 0)) || { cat "$work/stderr"; fail "exit status $status"; }
-echo "uflgen.exe: window, error box, saved file and Exit as expected"
+# The program keeps no state: Wine keeps the user's registry in user.reg, where Qt's file dialog
+# would leave its folder history.
+wineserver -w 2>/dev/null || true
+! grep -qi qtproject "${WINEPREFIX:-$HOME/.wine}/user.reg" 2>/dev/null || fail "a QtProject key in the registry"
+echo "uflgen.exe: window, error box, saved file, Exit and no registry state as expected"
