@@ -235,22 +235,25 @@ struct CheckArguments {
     CLI::Option* solutionOption = nullptr;
 };
 
-// The whole numbers in a text separated by white space; what is not one is refused, naming what.
-std::vector<std::int64_t> Numbers(const std::string& text, const std::string& what) {
-    std::vector<std::int64_t> numbers;
+// The words of a text separated by white space.
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
     std::istringstream in(text);
-    for (std::string word; in >> word;) {
-        std::size_t used = 0;
-        std::int64_t value = 0;
-        try {
-            value = std::stoll(word, &used);
-        } catch (const std::exception&) {
-            used = 0;
-        }
-        if (used != word.size()) throw UsageError(Concat({what, ": '", word, "' is not a whole number"}));
-        numbers.push_back(value);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+// A word that must be a whole number; what names where it stood when it is not.
+std::int64_t WholeNumber(const std::string& word, const std::string& what) {
+    std::size_t used = 0;
+    std::int64_t value = 0;
+    try {
+        value = std::stoll(word, &used);
+    } catch (const std::exception&) {
+        used = 0;
     }
-    return numbers;
+    if (used != word.size()) throw UsageError(Concat({what, ": '", word, "' is not a whole number"}));
+    return value;
 }
 
 std::string ReadWholeFile(const std::string& path) {
@@ -287,31 +290,44 @@ int RunCheck(const CheckArguments& arguments) {
     try {
         if (arguments.solutionOption->count() > 0) {
             const std::string& path = arguments.solutionFile;
-            const std::vector<std::int64_t> numbers = Numbers(ReadWholeFile(path), Concat({"'", path, "'"}));
-            if (numbers.size() != kClients + 1) {
-                throw UsageError(Concat({"'", path, "' holds ", std::to_string(numbers.size()), " numbers, not ",
+            const std::string where = Concat({"'", path, "'"});
+            const std::vector<std::string> words = Words(ReadWholeFile(path));
+            if (words.size() != kClients + 1) {
+                throw UsageError(Concat({where, " holds ", std::to_string(words.size()), " numbers, not ",
                                          std::to_string(kClients), " facilities and the cost"}));
             }
             std::array<int, kClients> assignment{};
             for (std::size_t j = 0; j < kClients; ++j) {
-                if (numbers[j] < 0 || numbers[j] >= kFacilities) {
+                const std::int64_t facility = WholeNumber(words[j], where);
+                if (facility < 0 || facility >= kFacilities) {
                     throw UsageError(
-                        Concat({"'", path, "': client ", std::to_string(j + 1), " has facility ",
-                                std::to_string(numbers[j]), ", not one of 0..", std::to_string(kFacilities - 1)}));
+                        Concat({where, ": client ", std::to_string(j + 1), " has facility ", std::to_string(facility),
+                                ", not one of 0..", std::to_string(kFacilities - 1)}));
                 }
-                assignment[j] = static_cast<int>(numbers[j]) + 1;
+                assignment[j] = static_cast<int>(facility) + 1;
             }
+            // Solvers write the cost as a decimal number too ("36154.00").
+            const std::string& claimed = words[kClients];
+            double claimedCost = 0;
+            std::size_t used = 0;
+            try {
+                claimedCost = std::stod(claimed, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != claimed.size()) throw UsageError(Concat({where, ": the cost '", claimed, "' is not a number"}));
             const std::int64_t cost = AssignmentCost(g, assignment);
             PrintLine(std::to_string(cost));
-            if (cost != numbers[kClients]) {
-                throw WrongCost(Concat({"'", path, "' claims the cost ", std::to_string(numbers[kClients]),
-                                        "; the solution costs ", std::to_string(cost)}));
+            if (static_cast<double>(cost) != claimedCost) {
+                throw WrongCost(
+                    Concat({where, " claims the cost ", claimed, "; the solution costs ", std::to_string(cost)}));
             }
             return kExitSuccess;
         }
         std::vector<int> open;
         for (const std::string& argument : arguments.facilities) {
-            for (const std::int64_t number : Numbers(argument, "FACILITY")) {
+            for (const std::string& word : Words(argument)) {
+                const std::int64_t number = WholeNumber(word, "FACILITY");
                 if (number < 1 || number > kFacilities) {
                     throw std::invalid_argument(
                         Concat({"facility ", std::to_string(number), " is not in 1..", std::to_string(kFacilities)}));

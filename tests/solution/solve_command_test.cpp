@@ -161,6 +161,13 @@ const ToolCase kToolCases[] = {
      [](const test::ProcessResult& r, const std::string&) {
          EXPECT_EQ(r.out, std::to_string(Table()[332].value) + "\n");
      }},
+    {"TakesAClaimedCostWrittenWithDecimals",
+     {"check", "332", "--solution", "{dir}/decimal.sol"},
+     0,
+     [](const test::ProcessResult& r, const std::string&) {
+         EXPECT_EQ(r.out, std::to_string(Table()[332].value) + "\n");
+         EXPECT_EQ(r.err, "");
+     }},
     {"SaysWhenAUflLibFileClaimsAnotherCost",
      {"check", "332", "-s", "{dir}/wrong.sol"},
      1,
@@ -197,6 +204,8 @@ TEST_P(ToolCases, AnswerAsDocumented) {
     std::string text;
     AppendUflLibSolutionText(solution, text);
     test::WriteFile(dir + "/right.sol", text);
+    const std::string cost = std::to_string(Table()[332].value);
+    test::WriteFile(dir + "/decimal.sol", text.substr(0, text.rfind(cost)) + cost + ".00\n");
     solution.cost = 36000;
     text.clear();
     AppendUflLibSolutionText(solution, text);
