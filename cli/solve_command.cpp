@@ -243,17 +243,26 @@ std::vector<std::string> Words(const std::string& text) {
     return words;
 }
 
+// The word read whole by convert (std::stoll, std::stod, ...), or nothing when it is not one number.
+template <class Number, class Convert>
+std::optional<Number> WholeWord(const std::string& word, Convert convert) {
+    std::size_t used = 0;
+    Number value{};
+    try {
+        value = convert(word, &used);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (used != word.size()) return std::nullopt;
+    return value;
+}
+
 // A word that must be a whole number; what names where it stood when it is not.
 std::int64_t WholeNumber(const std::string& word, const std::string& what) {
-    std::size_t used = 0;
-    std::int64_t value = 0;
-    try {
-        value = std::stoll(word, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != word.size()) throw UsageError(Concat({what, ": '", word, "' is not a whole number"}));
-    return value;
+    const auto value =
+        WholeWord<std::int64_t>(word, [](const std::string& w, std::size_t* used) { return std::stoll(w, used); });
+    if (!value) throw UsageError(Concat({what, ": '", word, "' is not a whole number"}));
+    return *value;
 }
 
 std::string ReadWholeFile(const std::string& path) {
@@ -308,17 +317,12 @@ int RunCheck(const CheckArguments& arguments) {
             }
             // Solvers write the cost as a decimal number too ("36154.00").
             const std::string& claimed = words[kClients];
-            double claimedCost = 0;
-            std::size_t used = 0;
-            try {
-                claimedCost = std::stod(claimed, &used);
-            } catch (const std::exception&) {
-                used = 0;
-            }
-            if (used != claimed.size()) throw UsageError(Concat({where, ": the cost '", claimed, "' is not a number"}));
+            const auto claimedCost =
+                WholeWord<double>(claimed, [](const std::string& w, std::size_t* used) { return std::stod(w, used); });
+            if (!claimedCost) throw UsageError(Concat({where, ": the cost '", claimed, "' is not a number"}));
             const std::int64_t cost = AssignmentCost(g, assignment);
             PrintLine(std::to_string(cost));
-            if (static_cast<double>(cost) != claimedCost) {
+            if (static_cast<double>(cost) != *claimedCost) {
                 throw WrongCost(
                     Concat({where, " claims the cost ", claimed, "; the solution costs ", std::to_string(cost)}));
             }
