@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures under Wine on a virtual desktop how long uflgen.exe takes from its start to its window
 # shown by the window manager, against the smallest Qt Widgets program built the same way
-# (minimal_window.exe): the median of RUNS starts each, after one start that warms the caches.
+# (minimal_window.exe): the median of RUNS starts each, taken in turns after one start each that
+# warms the caches.
 # Usage: startup.sh BUILD_DIR [RUNS]   (WINEPREFIX: the prefix to run in)
 set -euo pipefail
 source "$(dirname "$0")/desktop_lib.sh"
@@ -21,12 +22,17 @@ start_ms() {
     wait
     echo $(((end - begin) / 1000000))
 }
-declare -A median_ms
-for name in minimal_window uflgen; do
-    if [[ $name == uflgen ]]; then exe=$build/app/uflgen.exe title=$main_title; else
-        exe=$build/tests/windows/minimal_window.exe title=minimal; fi
-    start_ms "$exe" "$title" >/dev/null
-    median_ms[$name]=$(for _ in $(seq "$runs"); do start_ms "$exe" "$title"; done | median)
-    printf '%-15s start to shown window %5d ms\n' "$name" "${median_ms[$name]}"
-done
-awk -v a="${median_ms[uflgen]}" -v b="${median_ms[minimal_window]}" 'BEGIN { printf "ratio %.2f\n", a / b }'
+minimal=$build/tests/windows/minimal_window.exe
+form=$build/app/uflgen.exe
+start_ms "$minimal" minimal >/dev/null
+start_ms "$form" "$main_title" >/dev/null
+# Taken in turns, so that a busier moment of the machine weighs on both alike.
+times=$(for _ in $(seq "$runs"); do
+    echo "minimal $(start_ms "$minimal" minimal)"
+    echo "form $(start_ms "$form" "$main_title")"
+done)
+minimal_ms=$(awk '$1 == "minimal" { print $2 }' <<<"$times" | median)
+form_ms=$(awk '$1 == "form" { print $2 }' <<<"$times" | median)
+printf 'minimal_window.exe  start to shown window %5d ms\n' "$minimal_ms"
+printf 'uflgen.exe          start to shown window %5d ms\n' "$form_ms"
+awk -v a="$form_ms" -v b="$minimal_ms" 'BEGIN { printf "ratio %.2f\n", a / b }'
