@@ -7,6 +7,11 @@ option(UFLGEN_FUZZING "Instrument the project's targets for libFuzzer (clang)" O
 if(UFLGEN_SANITIZE)
     target_compile_options(uflgen_warnings INTERFACE -fsanitize=${UFLGEN_SANITIZE} -fno-omit-frame-pointer)
     target_link_options(uflgen_warnings INTERFACE -fsanitize=${UFLGEN_SANITIZE})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # GCC 12's flow analysis sees the sanitizers' checks as paths on which std::regex and
+        # std::function members are unset; the plain builds keep the warning.
+        target_compile_options(uflgen_warnings INTERFACE -Wno-maybe-uninitialized)
+    endif()
     if(UFLGEN_SANITIZE MATCHES "undefined")
         # A report ends the test at once instead of scrolling past in a passing run.
         target_compile_options(uflgen_warnings INTERFACE -fno-sanitize-recover=all)
