@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real uflgen.exe under Wine on a virtual desktop, used as a person would: it shows its window,
 # a refused code gives the error box captioned "uflgen", a saved instance has the bytes of the Linux
-# build's, and "Exit" ends the program with 0.
+# build's, "Exit" ends the program with 0, and it leaves nothing in the registry.
 # Usage: program_smoke.sh UFLGEN_EXE   (WINEPREFIX: the prefix to run in)
 set -euo pipefail
 source "$(dirname "$0")/desktop_lib.sh"
@@ -10,6 +10,8 @@ exe=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"; wineserver -k 2>/dev/null || true' EXIT
 cd "$work"
+# What an earlier program left in the prefix does not count against this one.
+"$wine" reg delete 'HKCU\Software\QtProject' /f >/dev/null 2>&1 || true
 "$wine" "$exe" 2>"$work/stderr" &
 pid=$!
 
