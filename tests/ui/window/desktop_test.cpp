@@ -213,6 +213,11 @@ TEST_F(Desktop, ShowsAnIOFailureAfterTheDialogOverTheWindow) {
             box.accept();
         });
         dialog.selectFile(QStringLiteral("/dev/full"));
+        // The dialog takes the name once it has moved to the folder, which it loads meanwhile; a
+        // Save before that finds no name and keeps the dialog open.
+        for (int k = 0; k < 250 && dialog.selectedFiles().value(0) != QStringLiteral("/dev/full"); ++k) {
+            QTest::qWait(20);
+        }
         static_cast<QDialog&>(dialog).accept();  // as the Save button does
     });
     m_form->SpeedButton1->click();
