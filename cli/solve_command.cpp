@@ -183,7 +183,6 @@ int RunSolve(const SolveArguments& arguments) {
         }
     };
     std::vector<std::thread> workers;
-    for (unsigned k = 0; k < jobs; ++k) workers.emplace_back(work);
     auto endWorkers = [&] {
         {
             const std::lock_guard lock(mutex);
@@ -195,6 +194,7 @@ int RunSolve(const SolveArguments& arguments) {
     };
 
     try {
+        for (unsigned k = 0; k < jobs; ++k) workers.emplace_back(work);
         while (written < total) {
             std::string row;
             {
