@@ -30,6 +30,14 @@
 #include "uflgen/generator.h"
 #include "uflgen/output_file.h"
 
+#ifdef _WIN32
+#include <io.h>
+#define UFLGEN_ISATTY _isatty
+#else
+#include <unistd.h>
+#define UFLGEN_ISATTY isatty
+#endif
+
 namespace uflgen::cli {
 namespace {
 
@@ -151,7 +159,9 @@ int RunSolve(const SolveArguments& arguments) {
 
     RowOutput output(arguments.output);
     output.Write(Concat({kSolveHeader, "\n"}), std::nullopt);
-    Progress progress(total, !arguments.quiet);
+    // Rows on a terminal show the progress themselves; a bar between them would only cut them up.
+    const bool rowsOnTerminal = arguments.output == "-" && UFLGEN_ISATTY(1) != 0;
+    Progress progress(total, !arguments.quiet && !rowsOnTerminal);
     CatchStopSignals();
 
     std::mutex mutex;
