@@ -201,6 +201,10 @@ TEST_F(Desktop, PlacesTheSaveDialogsFrameAndListsSystemFoldersAtOnce) {
 }
 
 TEST_F(Desktop, ShowsAnIOFailureAfterTheDialogOverTheWindow) {
+    // Without a window manager Qt's dialog now and then keeps the name from its Save when the
+    // machine is loaded, and the test would wait for a box that never comes; the box's place after
+    // the dialog is checked on the desktops with one.
+    if (!WithWindowManager()) GTEST_SKIP() << "needs a window manager to take the dialog's Save reliably";
     const Watchdog watchdog(std::chrono::seconds(20));
     QWidget* owner = nullptr;
     QRect boxFrame;
