@@ -39,7 +39,9 @@ void AppendEntry(std::string& text, std::string_view column, std::string_view ro
 void AppendMpsText(std::int32_t code, const CostMatrix& g, std::string& text) {
     text += "* ";
     detail::AppendModelSummary(text, code);
-    text += "\n* open_i: facility i is opened; assign_i_j: share of client j served by facility i\nNAME uflgen_";
+    text += "\n* ";
+    text += detail::kModelLegend;
+    text += "\nNAME uflgen_";
     AppendNumber(text, code);
     text += "\nROWS\n N obj\n";
     for (int j = 1; j <= kClients; ++j) {

@@ -47,7 +47,9 @@ void AppendOrLibText(const CostMatrix& g, std::string& text) {
 void AppendLpText(std::int32_t code, const CostMatrix& g, std::string& text) {
     text += "\\ ";
     detail::AppendModelSummary(text, code);
-    text += "\n\\ open_i: facility i is opened; assign_i_j: share of client j served by facility i\n";
+    text += "\n\\ ";
+    text += detail::kModelLegend;
+    text += '\n';
 
     text += "Minimize\n obj:";
     int terms = 0;

@@ -37,4 +37,8 @@ inline void AppendModelSummary(std::string& text, std::int32_t code) {
     AppendNumber(text, kFixedCost);
 }
 
+/// What the model's variables mean, for the comment line after the summary.
+inline constexpr std::string_view kModelLegend =
+    "open_i: facility i is opened; assign_i_j: share of client j served by facility i";
+
 }  // namespace uflgen::detail
