@@ -29,4 +29,13 @@ std::string IoErrorMessage(int errorCode) {
 EInOutError::EInOutError(int errorCode, std::string systemMessage)
     : Exception(IoErrorMessage(errorCode)), m_errorCode(errorCode), m_systemMessage(std::move(systemMessage)) {}
 
+EInOutError::EInOutError(int errorCode, std::string systemMessage, const std::string& message)
+    : Exception(message), m_errorCode(errorCode), m_systemMessage(std::move(systemMessage)) {}
+
+EReadError::EReadError(std::string path, const std::string& shownName, int errorCode, std::string systemMessage)
+    : EInOutError(
+          errorCode, systemMessage,
+          "cannot read " + shownName + ": " + (systemMessage.empty() ? IoErrorMessage(errorCode) : systemMessage)),
+      m_path(std::move(path)) {}
+
 }  // namespace uflgen

@@ -31,14 +31,9 @@ std::string ParentOf(const std::string& path) {
 }
 
 #ifdef _WIN32
-// The UTF-8 path as the wide-character calls take it.
-std::wstring Wide(const std::string& path) {
-    return std::filesystem::path(std::u8string(path.begin(), path.end())).native();
-}
-
 // 0 when the folder was made or is there, else the system's error number.
 int MakeOneDirectory(const std::string& path) {
-    const std::wstring wide = Wide(path);
+    const std::wstring wide = WidePath(path);
     if (CreateDirectoryW(wide.c_str(), nullptr)) return 0;
     const int error = static_cast<int>(GetLastError());
     if (error != ERROR_ALREADY_EXISTS) return error;
@@ -61,6 +56,12 @@ constexpr int kPathMissing = ENOENT;
 
 }  // namespace
 
+#ifdef _WIN32
+std::wstring WidePath(const std::string& path) {
+    return std::filesystem::path(std::u8string(path.begin(), path.end())).native();
+}
+#endif
+
 void MakeDirectories(const std::string& path) {
     int error = MakeOneDirectory(path);
     if (error == kPathMissing) {
@@ -76,12 +77,12 @@ void MakeDirectories(const std::string& path) {
 
 #ifdef _WIN32
 void RenameOver(const std::string& from, const std::string& to) {
-    if (!MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING)) throw LastSystemError();
+    if (!MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_REPLACE_EXISTING)) throw LastSystemError();
 }
 
 bool RemoveFileNoThrow(const std::string& path) noexcept {
     try {
-        return DeleteFileW(Wide(path).c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
+        return DeleteFileW(WidePath(path).c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
     } catch (...) {
         return false;
     }

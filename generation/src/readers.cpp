@@ -5,22 +5,19 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "uflgen/input_file.h"
 #include "uflgen/instance_text.h"
-#include "uflgen/system_error.h"
 
 namespace uflgen {
 
-EFormatError::EFormatError(std::string fileName, int line, std::string expected, std::string found)
+EFormatError::EFormatError(std::string fileName, std::int64_t line, std::string expected, std::string found)
     : Exception(fileName + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": expected " + expected +
                 ", found " + found),
       m_fileName(std::move(fileName)),
@@ -61,6 +58,28 @@ std::optional<std::int64_t> ToInteger(std::string_view text, std::int64_t low, s
     return value;
 }
 
+/// A cost as solvers write it: an optional sign, digits, and optionally a point and digits. Sets
+/// the solution's cost to its whole part and tells whether a fraction other than zero follows.
+bool ReadDecimalCost(std::string_view text, UflLibSolution& solution) {
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const std::string_view digits =
+        !whole.empty() && (whole.front() == '-' || whole.front() == '+') ? whole.substr(1) : whole;
+    auto allDigits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (digits.empty() || !allDigits(digits) || !allDigits(fraction)) return false;
+    if (point != std::string_view::npos && fraction.empty()) return false;
+    const auto value =
+        ToInteger(whole, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
+    if (!value) return false;
+    solution.cost = *value;
+    solution.wholeCost = fraction.find_first_not_of('0') == std::string_view::npos;
+    solution.costText = std::string(text);
+    return true;
+}
+
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
@@ -88,7 +107,7 @@ public:
     }
 
     [[nodiscard]] std::string_view Line() const noexcept { return m_line; }
-    [[nodiscard]] int LineNumber() const noexcept { return m_lineNumber; }
+    [[nodiscard]] std::int64_t LineNumber() const noexcept { return m_lineNumber; }
     /// The current line as a message shows it, or the end of the file.
     [[nodiscard]] std::string LineFound() const { return m_ended ? std::string(kEndOfFile) : Quoted(m_line); }
 
@@ -121,7 +140,7 @@ public:
     [[noreturn]] void Fail(const std::string& expected, const std::string& found) const {
         throw EFormatError(m_fileName, m_lineNumber, expected, found);
     }
-    [[noreturn]] void FailAt(int line, const std::string& expected, const std::string& found) const {
+    [[noreturn]] void FailAt(std::int64_t line, const std::string& expected, const std::string& found) const {
         throw EFormatError(m_fileName, line, expected, found);
     }
     /// Fails on a field (or token) that was read: quoted, or the end of the line or file when empty.
@@ -153,7 +172,7 @@ private:
     const std::string& m_fileName;
     std::size_t m_next = 0;
     std::string_view m_line;
-    int m_lineNumber = 0;
+    std::int64_t m_lineNumber = 0;
     std::size_t m_field = 0;
     bool m_ended = false;
 };
@@ -166,7 +185,7 @@ CostMatrix ReadSparse(TextReader& in) {
     }
     CostMatrix g;
     g.Fill(InfiniteCost);
-    std::vector<int> lineOf(CostMatrix::kSize, 0);  // where each pair was given, for a repeated one
+    std::vector<std::int64_t> lineOf(CostMatrix::kSize, 0);  // where each pair was given, for a repeated one
     const std::string dataLine =
         "a line 'facility client cost' in columns of 5, 5 and 4 characters (facility and client 1..100, cost below "
         "50000)";
@@ -183,7 +202,7 @@ CostMatrix ReadSparse(TextReader& in) {
         if (!facility || !client || !cost) in.Fail(dataLine, Quoted(line));
         const auto i = static_cast<int>(*facility);
         const auto j = static_cast<int>(*client);
-        int& seen = lineOf[static_cast<std::size_t>((i - 1) * kClients + (j - 1))];
+        std::int64_t& seen = lineOf[static_cast<std::size_t>((i - 1) * kClients + (j - 1))];
         if (seen != 0) {
             in.Fail("each pair once, but facility " + std::to_string(i) + " and client " + std::to_string(j) +
                         " are on line " + std::to_string(seen) + " already",
@@ -301,7 +320,7 @@ enum class Sense { None, Equal, Less, Greater };
 /// A number the file gave and the line it is on; line 0 means not given.
 struct Given {
     std::int64_t value = 0;
-    int line = 0;
+    std::int64_t line = 0;
 };
 
 /// The model as the writers state it, filled entry by entry by the LP or MPS reader, which call it
@@ -455,7 +474,8 @@ private:
 
     /// A value that must be given with exactly the wanted value; a missing one is reported at
     /// fallbackLine (the row it belongs to) or for the whole file.
-    void ExpectGiven(const Given& given, std::int64_t wanted, const std::string& expected, int fallbackLine = 0) const {
+    void ExpectGiven(const Given& given, std::int64_t wanted, const std::string& expected,
+                     std::int64_t fallbackLine = 0) const {
         if (given.line == 0) m_in.FailAt(fallbackLine, expected, "none");
         if (given.value != wanted) m_in.FailAt(given.line, expected, Quoted(std::to_string(given.value)));
     }
@@ -750,34 +770,6 @@ CostMatrix ReadMps(TextReader& in) {
     return model.Finish(true);
 }
 
-std::FILE* OpenForReading(const std::string& fileName) {
-#ifdef _WIN32
-    const std::filesystem::path path(std::u8string(fileName.begin(), fileName.end()));  // names are UTF-8
-    return _wfopen(path.c_str(), L"rb");
-#else
-    return std::fopen(fileName.c_str(), "rb");
-#endif
-}
-
-[[noreturn]] void ThrowOpenFailure(const std::string& fileName) {
-#ifdef _WIN32
-    (void)fileName;
-    throw LastSystemError();
-#else
-    const int error = errno;
-    // The writers map ENOENT to 3 ("Invalid filename"): creating a file, it means a missing folder.
-    // Opening to read, a missing name in a folder that exists is a missing file (2), as on Windows.
-    if (error == ENOENT) {
-        std::error_code ignored;
-        const std::filesystem::path parent = std::filesystem::path(fileName).parent_path();
-        if (parent.empty() || std::filesystem::is_directory(parent, ignored)) {
-            throw EInOutError(2, SystemError(error).SystemMessage());
-        }
-    }
-    throw SystemError(error);
-#endif
-}
-
 }  // namespace
 
 InstanceFormat DetectInstanceFormat(std::string_view text, const std::string& fileName) {
@@ -812,17 +804,8 @@ CostMatrix ReadInstanceText(std::string_view text, const std::string& fileName, 
 }
 
 CostMatrix ReadInstanceFile(const std::string& fileName, std::optional<InstanceFormat> format) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenForReading(fileName), &std::fclose);
-    if (!file) ThrowOpenFailure(fileName);
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get());
-        text.append(buffer, count);
-        if (count < sizeof buffer) break;
-    }
-    if (std::ferror(file.get())) throw LastSystemError();
-    return ReadInstanceText(text, fileName, format);
+    InputFile file(fileName, InputFile::kModelSizeLimit);
+    return ReadInstanceText(file.ReadAll(), fileName, format);
 }
 
 UflLibSolution ReadUflLibSolutionText(std::string_view text, const std::string& fileName) {
@@ -832,10 +815,16 @@ UflLibSolution ReadUflLibSolutionText(std::string_view text, const std::string& 
         solution.assignment[static_cast<std::size_t>(j - 1)] =
             static_cast<int>(in.Integer("the facility 0..99 of client " + std::to_string(j), 0, kFacilities - 1)) + 1;
     }
-    solution.cost = in.Integer("the cost of the solution", std::numeric_limits<std::int64_t>::min(),
-                               std::numeric_limits<std::int64_t>::max());
+    const std::string_view cost = in.NextToken();
+    if (!ReadDecimalCost(cost, solution))
+        in.FailOn("the cost of the solution, a number such as 36154 or 36154.00", cost);
     in.ExpectEnd("the cost");
     return solution;
+}
+
+UflLibSolution ReadUflLibSolutionFile(const std::string& fileName) {
+    InputFile file(fileName, InputFile::kSolutionSizeLimit);
+    return ReadUflLibSolutionText(file.ReadAll(), fileName);
 }
 
 }  // namespace uflgen

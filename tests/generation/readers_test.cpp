@@ -281,29 +281,88 @@ TEST(ReadInstanceText, RefusesATextOfNoKnownFormat) {
     }
 }
 
-TEST(ReadInstanceFile, RaisesTheSystemsFailureForAFileThatCannotBeRead) {
+TEST(ReadInstanceFile, RefusesAFileThatCannotBeReadNamingItAndTheSystemsReason) {
     const test::TempDir dir;
-    EXPECT_TRUE(test::ThrowsInOutError([&] { (void)ReadInstanceFile(dir.File("missing.txt")); }, 2, "File not found"));
-    EXPECT_THROW((void)ReadInstanceFile(dir.Path().string()), EInOutError);
+    const std::string missing = dir.File("missing.txt");
+    EXPECT_TRUE(test::ThrowsInOutError([&] { (void)ReadInstanceFile(missing); }, 2,
+                                       "cannot read '" + missing + "': No such file or directory"));
+    EXPECT_THROW((void)ReadInstanceFile(dir.Path().string()), EReadError);
+#ifndef _WIN32
+    EXPECT_TRUE(test::ThrowsInOutError([] { (void)ReadInstanceFile("/dev/zero"); }, 223,
+                                       "cannot read '/dev/zero': the file is larger than the limit of 64 MiB"));
+    EXPECT_TRUE(test::ThrowsInOutError([] { (void)ReadUflLibSolutionFile("/dev/zero"); }, 223,
+                                       "cannot read '/dev/zero': the file is larger than the limit of 1 MiB"));
+#endif
 }
 
-TEST(UflLibSolution, ReadsBackWhatWasWrittenAndRefusesWhatCannotBeASolution) {
+UflLibSolution SomeSolution() {
     UflLibSolution solution;
     for (int j = 0; j < 100; ++j) solution.assignment[static_cast<std::size_t>(j)] = (j * 37) % 100 + 1;
     solution.cost = 12345;
+    return solution;
+}
+
+std::string TextOf(const UflLibSolution& solution) {
     std::string text;
     AppendUflLibSolutionText(solution, text);
-    EXPECT_TRUE(ReadUflLibSolutionText(text, "s.opt") == solution);
+    return text;
+}
 
-    const std::string first = std::to_string(solution.assignment[0] - 1) + " ";
+TEST(UflLibSolution, ReadsBackWhatWasWrittenAndTheCostsSolversWrite) {
+    const UflLibSolution solution = SomeSolution();
+    const std::string text = TextOf(solution);
+    const std::string facilities = text.substr(0, text.size() - 6);  // without "12345\n"
+    EXPECT_TRUE(ReadUflLibSolutionText(text, "s.opt") == solution);
+    EXPECT_EQ(ReadUflLibSolutionText(text, "s.opt").costText, "12345");
+
+    const struct {
+        std::string cost;
+        std::int64_t whole;
+        bool wholeCost;
+    } cases[] = {
+        {"12345.00", 12345, true}, {"+12345", 12345, true}, {"12345.5", 12345, false},
+        {"-7", -7, true},          {"0.000", 0, true},      {"9223372036854775807", INT64_MAX, true},
+    };
+    for (const auto& c : cases) {
+        const UflLibSolution read = ReadUflLibSolutionText(facilities + c.cost + "\r\n", "s.opt");
+        EXPECT_EQ(read.assignment, solution.assignment) << c.cost;
+        EXPECT_EQ(read.cost, c.whole) << c.cost;
+        EXPECT_EQ(read.wholeCost, c.wholeCost) << c.cost;
+        EXPECT_EQ(read.costText, c.cost);
+    }
+    // Any white space between the numbers, as solvers lay them out.
+    std::string spread = text;
+    for (char& c : spread) c = c == ' ' ? '\n' : c;
+    EXPECT_TRUE(ReadUflLibSolutionText("\n\t" + spread, "s.opt") == solution);
+}
+
+TEST(UflLibSolution, RefusesWhatCannotBeASolution) {
+    const std::string text = TextOf(SomeSolution());
+    const std::string facilities = text.substr(0, text.size() - 6);
+    const std::string first = text.substr(0, text.find(' ') + 1);
+    const std::string badCost =
+        "s.opt:1: expected the cost of the solution, a number such as 36154 or 36154.00, found ";
     const struct {
         std::string text;
         std::string message;
     } cases[] = {
         {"100 " + text.substr(first.size()), "s.opt:1: expected the facility 0..99 of client 1, found '100'"},
+        {"-1 " + text.substr(first.size()), "s.opt:1: expected the facility 0..99 of client 1, found '-1'"},
         {text.substr(first.size()), "s.opt:1: expected the facility 0..99 of client 100, found '12345'"},
         {text + "1\n", "s.opt:2: expected the end of the file after the cost, found '1'"},
-        {text.substr(0, text.size() - 6), "s.opt:1: expected the cost of the solution, found the end of the file"},
+        {facilities,
+         "s.opt:1: expected the cost of the solution, a number such as 36154 or 36154.00, found the end "
+         "of the file"},
+        {facilities + "0x8D3A", badCost + "'0x8D3A'"},
+        {facilities + "nan", badCost + "'nan'"},
+        {facilities + "inf", badCost + "'inf'"},
+        {facilities + "1e5", badCost + "'1e5'"},
+        {facilities + "12345.", badCost + "'12345.'"},
+        {facilities + ".5", badCost + "'.5'"},
+        {facilities + "-", badCost + "'-'"},
+        {facilities + "1.2.3", badCost + "'1.2.3'"},
+        {facilities + "9223372036854775808", badCost + "'9223372036854775808'"},
+        {"", "s.opt: expected the facility 0..99 of client 1, found the end of the file"},
     };
     for (const auto& c : cases) {
         try {
@@ -313,6 +372,16 @@ TEST(UflLibSolution, ReadsBackWhatWasWrittenAndRefusesWhatCannotBeASolution) {
             EXPECT_EQ(e.Message(), c.message);
         }
     }
+}
+
+TEST(UflLibSolution, IsReadFromAFile) {
+    const test::TempDir dir;
+    const std::string path = dir.File("332.sol");
+    test::WriteFile(path, TextOf(SomeSolution()));
+    EXPECT_TRUE(ReadUflLibSolutionFile(path) == SomeSolution());
+    const std::string missing = dir.File("none.sol");
+    EXPECT_TRUE(test::ThrowsInOutError([&] { (void)ReadUflLibSolutionFile(missing); }, 2,
+                                       "cannot read '" + missing + "': No such file or directory"));
 }
 
 }  // namespace

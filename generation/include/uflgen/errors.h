@@ -35,9 +35,26 @@ public:
     [[nodiscard]] int ErrorCode() const noexcept { return m_errorCode; }
     [[nodiscard]] const std::string& SystemMessage() const noexcept { return m_systemMessage; }
 
+protected:
+    /// For failures whose message says more than the code's fixed text.
+    EInOutError(int errorCode, std::string systemMessage, const std::string& message);
+
 private:
     int m_errorCode;
     std::string m_systemMessage;
+};
+
+/// A file that could not be read or was refused before reading (a folder, a file beyond its size
+/// limit, a line beyond its length limit). The message names the file and says what the system or
+/// the limit said: "cannot read 'x.txt': No such file or directory".
+class EReadError : public EInOutError {
+public:
+    /// shownName is the file as messages name it: "'x.txt'", or "standard input".
+    EReadError(std::string path, const std::string& shownName, int errorCode, std::string systemMessage);
+    [[nodiscard]] const std::string& Path() const noexcept { return m_path; }
+
+private:
+    std::string m_path;
 };
 
 /// The text shown for an I/O error code: the fixed texts for 2, 3, 4, 5, 100, 101 and 106,

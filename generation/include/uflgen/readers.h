@@ -3,6 +3,7 @@
 // name the file, the line and what was expected when it differs; they are not general parsers.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,18 +19,18 @@ namespace uflgen {
 /// "FILE:LINE: expected EXPECTED, found FOUND" (without ":LINE" when the whole file is meant).
 class EFormatError : public Exception {
 public:
-    EFormatError(std::string fileName, int line, std::string expected, std::string found);
+    EFormatError(std::string fileName, std::int64_t line, std::string expected, std::string found);
 
     [[nodiscard]] const std::string& FileName() const noexcept { return m_fileName; }
     /// 1-based line the fault is on; 0 when it is not on one line (an instance that is incomplete).
-    [[nodiscard]] int Line() const noexcept { return m_line; }
+    [[nodiscard]] std::int64_t Line() const noexcept { return m_line; }
     [[nodiscard]] const std::string& Expected() const noexcept { return m_expected; }
     /// What stood there instead, quoted, or "the end of the file".
     [[nodiscard]] const std::string& Found() const noexcept { return m_found; }
 
 private:
     std::string m_fileName;
-    int m_line;
+    std::int64_t m_line;
     std::string m_expected;
     std::string m_found;
 };
@@ -46,11 +47,18 @@ private:
 [[nodiscard]] CostMatrix ReadInstanceText(std::string_view text, const std::string& fileName,
                                           std::optional<InstanceFormat> format = std::nullopt);
 
-/// ReadInstanceText of the named file's contents. Throws EInOutError when it cannot be read.
+/// ReadInstanceText of the named file's contents. Throws EReadError when it cannot be read, is a
+/// folder or is larger than 64 MiB.
 [[nodiscard]] CostMatrix ReadInstanceFile(const std::string& fileName,
                                           std::optional<InstanceFormat> format = std::nullopt);
 
-/// The solution in UflLib's layout (AppendUflLibSolutionText). Throws EFormatError.
+/// The solution in UflLib's layout (AppendUflLibSolutionText): 100 facilities 0..99, then the
+/// cost, which may have decimals as solvers write it ("36154.00"); any white space between them.
+/// Throws EFormatError.
 [[nodiscard]] UflLibSolution ReadUflLibSolutionText(std::string_view text, const std::string& fileName);
+
+/// ReadUflLibSolutionText of the named file's contents. Throws EReadError when it cannot be read,
+/// is a folder or is larger than 1 MiB.
+[[nodiscard]] UflLibSolution ReadUflLibSolutionFile(const std::string& fileName);
 
 }  // namespace uflgen

@@ -20,10 +20,17 @@ struct UflLibSolution {
     /// For each client j (index j - 1) its facility, 1-based as everywhere in this library; the
     /// text holds it 0-based.
     std::array<int, kClients> assignment{};
+    /// The total cost; of a solution read, the whole part of the cost the text claims.
     std::int64_t cost = 0;
+    /// False for a solution read whose claimed cost has a fraction other than zero ("36154.5"):
+    /// no assignment costs that. The writer writes whole costs only.
+    bool wholeCost = true;
+    /// The cost as the text read wrote it ("36154.00"), for messages; empty for a solution made
+    /// in memory. Not compared.
+    std::string costText;
 
     friend bool operator==(const UflLibSolution& a, const UflLibSolution& b) noexcept {
-        return a.assignment == b.assignment && a.cost == b.cost;
+        return a.assignment == b.assignment && a.cost == b.cost && a.wholeCost == b.wholeCost;
     }
 };
 

@@ -22,4 +22,9 @@ void RenameOver(const std::string& from, const std::string& to);
 /// another failure is on its way. Returns whether the name is gone.
 bool RemoveFileNoThrow(const std::string& path) noexcept;
 
+#ifdef _WIN32
+/// The UTF-8 path as the system's wide-character calls take it.
+[[nodiscard]] std::wstring WidePath(const std::string& path);
+#endif
+
 }  // namespace uflgen
