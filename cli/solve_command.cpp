@@ -143,6 +143,7 @@ struct SolveArguments {
     unsigned jobs = 1;
     bool quiet = false;
     CLI::Option* jobsOption = nullptr;
+    std::string unused;
 };
 
 // Solves the codes on worker threads, any order, and writes the rows on this thread in code order.
@@ -243,6 +244,7 @@ struct CheckArguments {
     std::vector<std::string> facilities;
     std::string solutionFile;
     CLI::Option* solutionOption = nullptr;
+    std::string unused;
 };
 
 // The words of a text separated by white space.
@@ -400,6 +402,7 @@ Subcommand AddSolveCommand(CLI::App& app) {
             ->type_name("N")
             ->check(CLI::Range(1u, kMaxJobs));
     solve->add_flag("-q,--quiet", arguments->quiet, "No progress bar");
+    TakeEveryArgumentAfterDashes(*solve, arguments->unused);
     return {solve, [arguments] { return RunSolve(*arguments); }};
 }
 
@@ -416,6 +419,7 @@ Subcommand AddCheckCommand(CLI::App& app) {
         check->add_option("-s,--solution", arguments->solutionFile, "A solution in UflLib's layout instead")
             ->type_name("FILE")
             ->excludes(facilities);
+    TakeEveryArgumentAfterDashes(*check, arguments->unused);
     return {check, [arguments] { return RunCheck(*arguments); }};
 }
 

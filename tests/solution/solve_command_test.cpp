@@ -32,11 +32,24 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // A row of the tool's output agrees with the table's row of its code: the same status, value,
 // bound and number of facilities, and facilities that cost the value (where several sets are
-// optimal, another version of the solver may pick another).
+// optimal, another version of the solver may pick another). A code the table does not list needs a
+// proven optimum whose facilities cost its value.
 ::testing::AssertionResult MatchesTable(const std::string& line) {
     const std::vector<std::string> fields = test::Fields(line);
     if (fields.size() != 8) return ::testing::AssertionFailure() << "not eight fields: " << line;
-    const test::OptimaRow& row = Table().at(static_cast<std::size_t>(std::stoi(fields[0])));
+    const std::int32_t code = std::stoi(fields[0]);
+    if (code < 0 || static_cast<std::size_t>(code) >= Table().size()) {
+        // Outside the table: a proven optimum whose facilities cost its value.
+        std::vector<int> facilities;
+        std::istringstream numbers(fields[5]);
+        for (int facility; numbers >> facility;) facilities.push_back(facility);
+        if (fields[1] != "optimal" || fields[2] != fields[3] ||
+            SolutionCost(MakeInstance(code), facilities) != std::stoll(fields[2])) {
+            return ::testing::AssertionFailure() << "no proven optimum of code " << code << ": " << line;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    const test::OptimaRow& row = Table().at(static_cast<std::size_t>(code));
     const std::vector<std::string> expected = {std::to_string(row.code), row.status, std::to_string(row.value),
                                                std::to_string(row.bound), std::to_string(row.open)};
     for (std::size_t k = 0; k < expected.size(); ++k) {
@@ -91,6 +104,19 @@ const ToolCase kToolCases[] = {
      [](const test::ProcessResult& r, const std::string&) {
          ExpectRowsOf(Lines(r.out), {8, 332, 0, 1, 2});
      }},
+    {"TakesEveryCodeBeforeAndAfterDashes",
+     {"solve", "-q", "8", "--", "2", "-6"},
+     0,
+     [](const test::ProcessResult& r, const std::string&) {
+         ExpectRowsOf(Lines(r.out), {8, 2, -6});
+     }},
+    {"TakesOptionsAsCodesAfterDashes",
+     {"solve", "-q", "--", "-q"},
+     2,
+     [](const test::ProcessResult& r, const std::string&) {
+         EXPECT_EQ(r.out, "");
+         EXPECT_EQ(r.err, "uflgen-cli: '-q' is not a valid integer value.\n");
+     }},
     {"ReadsCodesFromAFileIntoAFile",
      {"solve", "-q", "--codes-from", "{dir}/codes.txt", "-o", "{dir}/rows.csv"},
      0,
@@ -141,6 +167,29 @@ const ToolCase kToolCases[] = {
      0,
      [](const test::ProcessResult& r, const std::string&) {
          EXPECT_EQ(r.out, std::to_string(SolutionCost(MakeInstance(-5), kMinusFive)) + "\n");
+     }},
+    {"TakesEveryFacilityAfterDashes",
+     {"check", "332", "{facilities of 332}", "--", "10"},
+     0,
+     [](const test::ProcessResult& r, const std::string&) {
+         std::vector<int> open = Table()[332].facilities;
+         open.push_back(10);
+         const std::int64_t cost = SolutionCost(MakeInstance(332), open);
+         EXPECT_GT(cost, Table()[332].value);
+         EXPECT_EQ(r.out, std::to_string(cost) + "\n");
+     }},
+    {"TakesANegativeCodeAfterDashes",
+     {"check", "--", "-5", "{facilities of -5, one by one}"},
+     0,
+     [](const test::ProcessResult& r, const std::string&) {
+         EXPECT_EQ(r.out, std::to_string(SolutionCost(MakeInstance(-5), kMinusFive)) + "\n");
+     }},
+    {"RefusesANegativeFacilityAfterDashes",
+     {"check", "332", "{facilities of 332}", "--", "-3"},
+     2,
+     [](const test::ProcessResult& r, const std::string&) {
+         EXPECT_EQ(r.out, "");
+         EXPECT_EQ(r.err, "uflgen-cli: code 332: facility -3 is not in 1..100.\n");
      }},
     {"RefusesAFacilityGivenTwice",
      {"check", "332", "10", "10"},
