@@ -1,10 +1,14 @@
-// Speed of the core: generating an instance, rendering its text, and both together.
+// Speed of the core: generating an instance, rendering its text, and both together, next to a
+// hand-written generator of the same bytes (mask_generator.cpp) in the same run.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 
+#include "mask_generator.h"
 #include "uflgen/generator.h"
 #include "uflgen/instance_text.h"
+#include "uflgen/links.h"
 
 namespace {
 
@@ -20,6 +24,17 @@ void BM_Generate(benchmark::State& state) {
 }
 BENCHMARK(BM_Generate);
 
+void BM_GenerateLinks(benchmark::State& state) {
+    uflgen::LinkTable links;
+    std::int32_t code = 0;
+    for (auto _ : state) {
+        uflgen::GenerateInstance(code++, links);
+        benchmark::DoNotOptimize(&links);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_GenerateLinks);
+
 void BM_RenderSparseText(benchmark::State& state) {
     const uflgen::CostMatrix g = uflgen::MakeInstance(332);
     const std::unique_ptr<char[]> buffer(new char[uflgen::kInstanceTextBufferSize]);
@@ -31,7 +46,9 @@ void BM_RenderSparseText(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderSparseText);
 
-// The figure that matters: one instance from its code to its bytes in memory.
+// The figures that matter: one instance from its code to its bytes in memory, three ways.
+
+// Through a matrix, for callers who want one: generate it, then find its links and write them.
 void BM_GenerateAndRenderSparseText(benchmark::State& state) {
     uflgen::CostMatrix g;
     uflgen::RandomSource random;
@@ -44,5 +61,37 @@ void BM_GenerateAndRenderSparseText(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GenerateAndRenderSparseText);
+
+// The stream's path: the links drawn straight into their table and written from it.
+void BM_StreamSparseText(benchmark::State& state) {
+    uflgen::LinkTable links;
+    const std::unique_ptr<char[]> buffer(new char[uflgen::kInstanceTextBufferSize]);
+    std::int32_t code = 0;
+    for (auto _ : state) {
+        uflgen::GenerateInstance(code++, links);
+        benchmark::DoNotOptimize(uflgen::RenderInstanceText(links, buffer.get()));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_StreamSparseText);
+
+// The yardstick: the hand-written mask generator. It first proves it writes the library's bytes.
+void BM_MaskGeneratorSparseText(benchmark::State& state) {
+    const std::unique_ptr<char[]> buffer(new char[uflgen::kInstanceTextBufferSize]);
+    for (const std::int32_t code : {332, 0, -1, 2147483647, -2147483647 - 1, 123456789}) {
+        const std::string expected = uflgen::RenderInstanceText(uflgen::MakeInstance(code));
+        const std::size_t size = bench::MaskInstanceText(code, buffer.get());
+        if (size != expected.size() || std::memcmp(buffer.get(), expected.data(), size) != 0) {
+            state.SkipWithError("the mask generator's bytes differ from the library's");
+            return;
+        }
+    }
+    std::int32_t code = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bench::MaskInstanceText(code++, buffer.get()));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_MaskGeneratorSparseText);
 
 }  // namespace

@@ -1,47 +1,43 @@
 // The generation algorithm: seed, 100 warm-up draws, then per client draws of candidate facilities
-// and their costs, in exactly this order.
+// and their costs, in exactly this order (instance_draws.h), written into a matrix.
 #include "uflgen/generator.h"
+
+#include <bit>
+
+#include "instance_draws.h"
 
 namespace uflgen {
 
-void RandomSource::Discard(std::uint64_t count) noexcept {
-    // Composes the affine step x -> a x + c with itself by squaring: O(log count) multiplications.
-    std::uint32_t multiplier = kMultiplier;
-    std::uint32_t increment = 1u;
-    for (; count > 0; count >>= 1) {
-        if (count & 1u) m_state = m_state * multiplier + increment;
-        increment = increment * (multiplier + 1u);
-        multiplier = multiplier * multiplier;
+void CostMatrix::Fill(std::int32_t value) noexcept {
+    // Sixteen entries a round: a plain fill loop spends more on its counter than on its stores.
+    static_assert(kSize % 16 == 0);
+    for (std::size_t k = 0; k < kSize; k += 16) {
+        for (std::size_t m = 0; m < 16; ++m) m_g[k + m] = value;
     }
 }
 
+namespace {
+
+class MatrixSink {
+public:
+    explicit MatrixSink(std::int32_t* data) noexcept : m_data(data) {}
+    void Take(int j, std::uint32_t i, std::uint32_t cost) noexcept {
+        m_data[std::size_t{i} * kClients + static_cast<std::size_t>(j)] = static_cast<std::int32_t>(cost);
+    }
+    void EndClient(int) noexcept {}
+
+private:
+    std::int32_t* m_data;
+};
+
+}  // namespace
+
 void GenerateInstance(std::int32_t code, CostMatrix& g, RandomSource& random) noexcept {
-    // A local copy keeps the state in a register; the caller's source gets it back at the end.
-    RandomSource source;
-    source.Seed(code);
-    source.Discard(kWarmUpDraws);
     // Filling every entry up front equals filling each column just before its draws: a client's
     // draws only ever touch its own column.
     g.Fill(InfiniteCost);
-    std::int32_t* data = g.Data();
-
-    // The candidate's draw and the one after it, which becomes the cost when the candidate is
-    // accepted, are both looked at from the current state.
-    for (int j = 0; j < kClients; ++j) {
-        int remaining = kLinksPerClient;
-        while (remaining > 0) {
-            const std::size_t i = source.PeekFirst(kFacilities);
-            std::int32_t& entry = data[i * kClients + static_cast<std::size_t>(j)];
-            if (entry < InfiniteCost) {
-                source.SkipOne();  // already linked, a cost of 0 included: the draw is spent
-                continue;
-            }
-            entry = static_cast<std::int32_t>(source.PeekSecond(kCostRange));
-            source.SkipTwo();
-            --remaining;
-        }
-    }
-    random = source;
+    MatrixSink sink(g.Data());
+    random.Seed(std::bit_cast<std::int32_t>(detail::DrawInstance(code, sink)));
 }
 
 void GenerateInstance(std::int32_t code, CostMatrix& g) noexcept {

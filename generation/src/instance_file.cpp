@@ -49,12 +49,13 @@ private:
 
 }  // namespace
 
-void WriteInstanceFile(const std::string& fileName, const CostMatrix& g) {
-    const LinkTable links(g);
+void WriteInstanceFile(const std::string& fileName, const LinkTable& links) {
     OutputFile file(fileName);  // the check after creating: throws
     BufferedWriter writer(file);
     detail::ForEachInstanceLine(links, [&writer](const char* line, std::size_t size) { writer.Put(line, size); });
     writer.Close();
 }
+
+void WriteInstanceFile(const std::string& fileName, const CostMatrix& g) { WriteInstanceFile(fileName, LinkTable(g)); }
 
 }  // namespace uflgen

@@ -1,10 +1,10 @@
-// The instance text line by line: the one definition of the sparse format, handed to a sink one
-// line at a time. The in-memory renderer and the file writer both take their bytes from here.
+// The instance text line by line: the one definition of the sparse format, written straight into
+// memory or handed to a sink one line at a time. The in-memory renderer and the file writer both
+// take their bytes from here.
 #pragma once
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 
@@ -71,14 +71,38 @@ inline void PutLine(char* out, const Piece& a, const Piece& b) noexcept {
     std::memcpy(out + 8, &hi, 8);
 }
 
-// Writes value right-aligned in width, in full when longer; returns the end.
-inline char* PutField(char* out, std::int32_t value, int width) noexcept {
-    char digits[16];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    const auto length = static_cast<int>(result.ptr - digits);
-    for (int k = length; k < width; ++k) *out++ = ' ';
-    std::memcpy(out, digits, static_cast<std::size_t>(length));
-    return out + length;
+/// Writes the line of a link of client j, line end included, and returns its end: from the tables
+/// when the cost is in 0..9, as generated costs always are, in general form otherwise.
+char* PutGeneralLine(char* out, const Link& link, int j) noexcept;
+
+inline char* PutDataLine(char* out, const Link& link, int j) noexcept {
+    if (static_cast<std::uint32_t>(link.cost) < static_cast<std::uint32_t>(kTableCosts)) [[likely]] {
+        PutLine(out, kPieces.facility[static_cast<std::size_t>(link.facility)],
+                kPieces.clientCost[static_cast<std::size_t>(j)][static_cast<std::size_t>(link.cost)]);
+        return out + kLineSize;
+    }
+    // Out of line, so that the table path keeps its pointers in registers.
+    return PutGeneralLine(out, link, j);
+}
+
+inline char* PutHeaderLine(char* out) noexcept {
+    std::memcpy(out, kInstanceHeader.data(), kInstanceHeader.size());
+    std::memcpy(out + kInstanceHeader.size(), kLineEnd.data(), kLineEnd.size());
+    return out + kInstanceHeader.size() + kLineEnd.size();
+}
+
+inline char* PutLineEnd(char* out) noexcept {
+    std::memcpy(out, kLineEnd.data(), kLineEnd.size());
+    return out + kLineEnd.size();
+}
+
+/// Writes the whole text of links into out (kInstanceTextBufferSize bytes) and returns its end.
+inline char* PutInstanceText(const LinkTable& links, char* out) noexcept {
+    out = PutHeaderLine(out);
+    for (int j = 1; j <= kClients; ++j) {
+        for (const Link& link : links.Client(j)) out = PutDataLine(out, link, j);
+    }
+    return PutLineEnd(out);
 }
 
 /// Hands every line of the text of links to sink(const char* bytes, std::size_t size), line ends
@@ -87,25 +111,10 @@ inline char* PutField(char* out, std::int32_t value, int width) noexcept {
 template <class Sink>
 void ForEachInstanceLine(const LinkTable& links, Sink&& sink) {
     char line[kMaxLineSize];
-    std::memcpy(line, kInstanceHeader.data(), kInstanceHeader.size());
-    std::memcpy(line + kInstanceHeader.size(), kLineEnd.data(), kLineEnd.size());
-    sink(static_cast<const char*>(line), kInstanceHeader.size() + kLineEnd.size());
-
+    sink(static_cast<const char*>(line), static_cast<std::size_t>(PutHeaderLine(line) - line));
     for (int j = 1; j <= kClients; ++j) {
-        const auto& clientCost = kPieces.clientCost[static_cast<std::size_t>(j)];
         for (const Link& link : links.Client(j)) {
-            if (static_cast<std::uint32_t>(link.cost) < static_cast<std::uint32_t>(kTableCosts)) {
-                PutLine(line, kPieces.facility[static_cast<std::size_t>(link.facility)],
-                        clientCost[static_cast<std::size_t>(link.cost)]);
-                sink(static_cast<const char*>(line), std::size_t{kLineSize});
-            } else {
-                char* end = PutField(line, link.facility, kFacilityWidth);
-                end = PutField(end, j, kClientWidth);
-                end = PutField(end, link.cost, kCostWidth);
-                *end++ = '\r';
-                *end++ = '\n';
-                sink(static_cast<const char*>(line), static_cast<std::size_t>(end - line));
-            }
+            sink(static_cast<const char*>(line), static_cast<std::size_t>(PutDataLine(line, link, j) - line));
         }
     }
     sink(kLineEnd.data(), kLineEnd.size());

@@ -1,35 +1,48 @@
 // The instance text rendered to memory, from the line definition shared with the file writer.
 #include "uflgen/instance_text.h"
 
-#include <cstring>
 #include <memory>
 
 #include "instance_lines.h"
 
 namespace uflgen {
+namespace {
 
-std::size_t RenderInstanceText(const CostMatrix& g, char* out) noexcept {
-    thread_local LinkTable links;  // 80 KB: kept per thread rather than put on every caller's stack
+// 80 KB: kept per thread rather than put on every caller's stack.
+const LinkTable& LinksOf(const CostMatrix& g) noexcept {
+    thread_local LinkTable links;
     links.Assign(g);
-    char* const begin = out;
-    detail::ForEachInstanceLine(links, [&out](const char* bytes, std::size_t size) noexcept {
-        std::memcpy(out, bytes, size);
-        out += size;
-    });
-    return static_cast<std::size_t>(out - begin);
+    return links;
 }
 
-void RenderInstanceText(const CostMatrix& g, std::string& text) {
-    // Rendering straight into the string would need it sized for the worst case, zero-filled on
-    // every call; a scratch buffer per thread and one copy of the real size is cheaper.
+// Rendering straight into a string would need it sized for the worst case, zero-filled on every
+// call; a scratch buffer per thread and one copy of the real size is cheaper.
+char* Scratch() {
     thread_local const std::unique_ptr<char[]> scratch(new char[kInstanceTextBufferSize]);
-    text.assign(scratch.get(), RenderInstanceText(g, scratch.get()));
+    return scratch.get();
 }
 
-std::string RenderInstanceText(const CostMatrix& g) {
+}  // namespace
+
+std::size_t RenderInstanceText(const LinkTable& links, char* out) noexcept {
+    return static_cast<std::size_t>(detail::PutInstanceText(links, out) - out);
+}
+
+void RenderInstanceText(const LinkTable& links, std::string& text) {
+    char* const scratch = Scratch();
+    text.assign(scratch, RenderInstanceText(links, scratch));
+}
+
+std::string RenderInstanceText(const LinkTable& links) {
     std::string text;
-    RenderInstanceText(g, text);
+    RenderInstanceText(links, text);
     return text;
 }
+
+std::size_t RenderInstanceText(const CostMatrix& g, char* out) noexcept { return RenderInstanceText(LinksOf(g), out); }
+
+void RenderInstanceText(const CostMatrix& g, std::string& text) { RenderInstanceText(LinksOf(g), text); }
+
+std::string RenderInstanceText(const CostMatrix& g) { return RenderInstanceText(LinksOf(g)); }
 
 }  // namespace uflgen

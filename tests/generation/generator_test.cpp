@@ -9,8 +9,10 @@
 #include <random>
 #include <vector>
 
+#include "instance_draws.h"
 #include "reference.h"
-#include "uflgen/program_matrix.h"
+#include "uflgen/instance_text.h"
+#include "uflgen/links.h"
 
 namespace uflgen {
 namespace {
@@ -130,44 +132,65 @@ TEST(GenerateInstance, AgreesWithAnIndependentReadingOfTheRules) {
 }
 
 TEST(GenerateInstance, LeavesTheSourceInTheStateOfTheLastDraw) {
-    // The draw order (rejected candidates included) shows in the final state.
+    // The draw order (rejected candidates included) shows in the final state, of both forms.
     for (const std::int32_t code : {332, 0, -1}) {
+        const auto reference = test::ReferenceGenerate(code);
         RandomSource random;
         CostMatrix g;
         GenerateInstance(code, g, random);
-        const auto reference = test::ReferenceGenerate(code);
+        EXPECT_EQ(random.State(), reference.states.back()) << code;
+        LinkTable links;
+        GenerateInstance(code, links, random);
         EXPECT_EQ(random.State(), reference.states.back()) << code;
     }
 }
 
 TEST(GenerateInstance, IsReproducibleAndIndependentOfEarlierGenerations) {
     const auto codes = SpreadOfCodes();
+    CostMatrix g;
     for (std::size_t k = 0; k + 1 < codes.size(); ++k) {
-        const std::int32_t a = codes[k];
-        const std::int32_t b = codes[k + 1];
-        GenerateInstance(b);
-        const CostMatrix bAlone = ProgramMatrix();
-        GenerateInstance(a);
-        GenerateInstance(b);
-        ASSERT_EQ(ProgramMatrix(), bAlone) << a << " then " << b;
-        ASSERT_EQ(MakeInstance(b), bAlone) << b;
+        const CostMatrix bAlone = MakeInstance(codes[k + 1]);
+        GenerateInstance(codes[k], g);
+        GenerateInstance(codes[k + 1], g);
+        ASSERT_EQ(g, bAlone) << codes[k] << " then " << codes[k + 1];
     }
 }
 
-TEST(RandomSource, LooksAheadTwoDrawsWithoutAdvancing) {
-    RandomSource source;
-    source.Seed(332);
-    RandomSource stepwise = source;
-    const std::uint32_t first = source.PeekFirst(100);
-    const std::uint32_t second = source.PeekSecond(5);
-    EXPECT_EQ(source.State(), 332u) << "peeking must not advance";
-    EXPECT_EQ(stepwise.Draw(100), first);
-    EXPECT_EQ(stepwise.Draw(5), second);
-    RandomSource one = source;
-    one.SkipOne();
-    EXPECT_EQ(one.State(), 1795896957u);
-    source.SkipTwo();
-    EXPECT_EQ(source.State(), stepwise.State());
+TEST(GenerateInstance, DrawsTheSameLinksAsItPutsIntoAMatrix) {
+    // The table is reused from code to code: nothing of the previous instance may stay.
+    LinkTable drawn;
+    CostMatrix filled;
+    for (const std::int32_t code : SpreadOfCodes()) {
+        const CostMatrix g = MakeInstance(code);
+        GenerateInstance(code, drawn);
+        const LinkTable found(g);
+        ASSERT_EQ(drawn.Total(), std::size_t{kClients} * kLinksPerClient) << "code " << code;
+        for (int j = 1; j <= kClients; ++j) {
+            const ClientLinks a = drawn.Client(j);
+            const ClientLinks b = found.Client(j);
+            ASSERT_EQ(a.size(), b.size()) << "code " << code << " client " << j;
+            for (std::size_t k = 0; k < a.size(); ++k) {
+                ASSERT_EQ(a[k].facility, b[k].facility) << "code " << code << " client " << j;
+                ASSERT_EQ(a[k].cost, b[k].cost) << "code " << code << " client " << j;
+            }
+        }
+        filled.Fill(-7);  // every entry is written: nothing of what was there may stay
+        drawn.FillMatrix(filled);
+        ASSERT_EQ(filled, g) << "code " << code;
+        // The matrix's text is pinned by digests; the fast path must write the same bytes.
+        ASSERT_EQ(RenderInstanceText(drawn), RenderInstanceText(g)) << "code " << code;
+    }
+}
+
+TEST(RandomSource, AdvancesManyDrawsAtOnceAsStepByStep) {
+    for (const std::uint64_t count : {0u, 1u, 2u, 3u, 100u, 1000u, 65537u}) {
+        RandomSource stepwise;
+        stepwise.Seed(332);
+        for (std::uint64_t k = 0; k < count; ++k) stepwise.Next();
+        EXPECT_EQ(detail::Advance(332u, count), stepwise.State()) << count << " draws";
+    }
+    // A full period returns to the start: the step is a permutation of the 2^32 states.
+    EXPECT_EQ(detail::Advance(332u, std::uint64_t{1} << 32), 332u);
 }
 
 TEST(GenerateInstance, TreatsACostOfZeroAsALink) {

@@ -41,30 +41,9 @@ public:
         return static_cast<std::uint32_t>((std::uint64_t{state} * range) >> 32);
     }
 
-    /// Advances the state by count draws at once, as count calls of Next() would.
-    void Discard(std::uint64_t count) noexcept;
-
-    /// The scaled values of the next two draws, without advancing: the first over firstRange, the
-    /// second over secondRange. Both come from the current state directly, so a caller that decides
-    /// on the first draw whether it needs the second waits for one multiplication, not two.
-    [[nodiscard]] std::uint32_t PeekFirst(std::uint32_t firstRange) const noexcept {
-        return Scale(m_state * kMultiplier + 1u, firstRange);
-    }
-    [[nodiscard]] std::uint32_t PeekSecond(std::uint32_t secondRange) const noexcept {
-        return Scale(m_state * kMultiplier2 + kIncrement2, secondRange);
-    }
-    /// Spends the draw PeekFirst looked at.
-    void SkipOne() noexcept { m_state = m_state * kMultiplier + 1u; }
-    /// Spends both draws PeekFirst and PeekSecond looked at.
-    void SkipTwo() noexcept { m_state = m_state * kMultiplier2 + kIncrement2; }
-
     [[nodiscard]] std::uint32_t State() const noexcept { return m_state; }
 
 private:
-    // Two steps at once: state := state * kMultiplier2 + kIncrement2.
-    static constexpr std::uint32_t kMultiplier2 = kMultiplier * kMultiplier;
-    static constexpr std::uint32_t kIncrement2 = kMultiplier + 1u;
-
     std::uint32_t m_state = 0;
 };
 
@@ -81,13 +60,8 @@ public:
     [[nodiscard]] const std::int32_t* Data() const noexcept { return m_g.data(); }
     [[nodiscard]] std::int32_t* Data() noexcept { return m_g.data(); }
 
-    void Fill(std::int32_t value) noexcept {
-        // Sixteen entries a round: a plain fill loop spends more on its counter than on its stores.
-        static_assert(kSize % 16 == 0);
-        for (std::size_t k = 0; k < kSize; k += 16) {
-            for (std::size_t m = 0; m < 16; ++m) m_g[k + m] = value;
-        }
-    }
+    /// Sets every entry to value.
+    void Fill(std::int32_t value) noexcept;
 
     friend bool operator==(const CostMatrix& a, const CostMatrix& b) noexcept { return a.m_g == b.m_g; }
     friend bool operator!=(const CostMatrix& a, const CostMatrix& b) noexcept { return !(a == b); }

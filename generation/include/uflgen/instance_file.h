@@ -6,6 +6,7 @@
 #include <string>
 
 #include "uflgen/generator.h"
+#include "uflgen/links.h"
 
 namespace uflgen {
 
@@ -16,5 +17,9 @@ inline constexpr std::size_t kWriteBufferSize = 128;
 /// added). An existing file is replaced; other processes may read it meanwhile. Throws EInOutError
 /// with the system's error code; after a failed write the file is left as far as it got.
 void WriteInstanceFile(const std::string& fileName, const CostMatrix& g);
+
+/// Writes the links to the named file, as WriteInstanceFile(fileName, g) does for a matrix that
+/// holds them.
+void WriteInstanceFile(const std::string& fileName, const LinkTable& links);
 
 }  // namespace uflgen

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "uflgen/generator.h"
+#include "uflgen/links.h"
 
 namespace uflgen {
 
@@ -29,10 +30,25 @@ inline constexpr std::size_t kMaxInstanceTextSize =
 /// Size a caller's buffer needs for RenderInstanceText.
 inline constexpr std::size_t kInstanceTextBufferSize = kMaxInstanceTextSize;
 
-/// Renders the text of g into out, which must hold kInstanceTextBufferSize bytes, and returns the
-/// number of bytes written: the header, one line per entry below InfiniteCost ordered by client and
-/// then facility, each number right-aligned in its field (written in full when longer), CR LF line
-/// ends, and one empty line at the end.
+/// Renders the text of links into out, which must hold kInstanceTextBufferSize bytes, and returns
+/// the number of bytes written: the header, one line per link ordered by client and then facility,
+/// each number right-aligned in its field (written in full when longer), CR LF line ends, and one
+/// empty line at the end. With GenerateInstance(code, links) this is the fast way from a code to
+/// its text:
+///
+///     uflgen::LinkTable links;                            // one per thread
+///     uflgen::GenerateInstance(code, links);
+///     out += uflgen::RenderInstanceText(links, out);
+std::size_t RenderInstanceText(const LinkTable& links, char* out) noexcept;
+
+/// Renders the text of links into text, replacing its contents.
+void RenderInstanceText(const LinkTable& links, std::string& text);
+
+/// Returns the text of links.
+[[nodiscard]] std::string RenderInstanceText(const LinkTable& links);
+
+/// Renders the text of g into out as RenderInstanceText(LinkTable(g), out) does: the entries below
+/// InfiniteCost are its links.
 std::size_t RenderInstanceText(const CostMatrix& g, char* out) noexcept;
 
 /// Renders the text of g into text, replacing its contents.

@@ -1,5 +1,5 @@
-// The links of a matrix client by client: each client's linked facilities and costs, found by one
-// pass over the matrix, so that callers need not scan a column of 100 rows per client.
+// The links of an instance client by client: each client's linked facilities and costs, drawn
+// straight from a code or found by one pass over a matrix. The instance text is written from them.
 #pragma once
 
 #include <array>
@@ -31,8 +31,19 @@ private:
     std::size_t m_count;
 };
 
-/// Every client's links of a matrix, taken when the table is made (later changes of the matrix are
-/// not seen). About 80 KB: make one per thread and reuse it with Assign.
+class LinkTable;
+
+/// Fills links with the instance of the code, drawing from random (which is seeded first): the
+/// same links as GenerateInstance(code, g) puts into a matrix, without making the matrix. This is
+/// the fast way from a code to its instance text. Reentrant, like every form of GenerateInstance.
+void GenerateInstance(std::int32_t code, LinkTable& links, RandomSource& random) noexcept;
+
+/// Fills links with the instance of the code, using a random source of its own.
+void GenerateInstance(std::int32_t code, LinkTable& links) noexcept;
+
+/// Every client's links of an instance. Taken from a matrix, they are those the matrix held when
+/// the table was made (later changes of the matrix are not seen). About 80 KB: make one per thread
+/// and reuse it.
 class LinkTable {
 public:
     LinkTable() noexcept = default;
@@ -40,6 +51,9 @@ public:
 
     /// Takes the links of g, replacing those held.
     void Assign(const CostMatrix& g) noexcept;
+
+    /// Writes the links held into g: each its cost, every other entry InfiniteCost.
+    void FillMatrix(CostMatrix& g) const noexcept;
 
     /// The links of client j, for j in 1..100.
     [[nodiscard]] ClientLinks Client(int j) const noexcept {
@@ -51,6 +65,8 @@ public:
     [[nodiscard]] std::size_t Total() const noexcept;
 
 private:
+    friend void GenerateInstance(std::int32_t code, LinkTable& links, RandomSource& random) noexcept;
+
     std::array<std::array<Link, kFacilities>, kClients> m_links;
     std::array<std::uint8_t, kClients> m_count{};
 };

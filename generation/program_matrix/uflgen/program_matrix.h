@@ -10,8 +10,9 @@
 
 namespace uflgen {
 
-/// The program's one matrix and random source: exist from start to end and start at zero.
-[[nodiscard]] CostMatrix& ProgramMatrix() noexcept;
+/// The program's one matrix and random source: exist from start to end and start at zero. The
+/// matrix changes only by GenerateInstance(code).
+[[nodiscard]] const CostMatrix& ProgramMatrix() noexcept;
 [[nodiscard]] RandomSource& ProgramRandomSource() noexcept;
 
 /// Rewrites the program's one matrix with the instance of the code. Cannot fail.
