@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -141,12 +142,14 @@ QIcon ProgramIcon() {
     return icon.isNull() ? QIcon::fromTheme(QStringLiteral("org.uflgen.Uflgen")) : icon;
 }
 
-// A font of the given face, or the nearest face of the same kind, with pixel height and style.
-QFont DesignFont(const QString& face, int pixelHeight, bool bold, bool italic) {
+const QString kRasterFace = QStringLiteral("MS Sans Serif");
+
+// A font of the given face, or the nearest face of the same kind, at a pixel size and style.
+QFont FaceFont(const QString& face, int pixelSize, bool bold, bool italic) {
     // The faces the layout was drawn with, then their nearest kin; Debian's fonts-liberation has
     // faces with the metrics of Arial and Courier New.
     static const std::map<QString, std::pair<QStringList, QFont::StyleHint>> kSubstitutes = {
-        {QStringLiteral("MS Sans Serif"),
+        {kRasterFace,
          {{QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")},
           QFont::SansSerif}},
         {QStringLiteral("Arial"), {{QStringLiteral("Liberation Sans"), QStringLiteral("Helvetica")}, QFont::SansSerif}},
@@ -165,10 +168,28 @@ QFont DesignFont(const QString& face, int pixelHeight, bool bold, bool italic) {
     }
     font.setFamilies(families);
     font.setStyleHint(hint);
-    font.setPixelSize(pixelHeight);
+    font.setPixelSize(pixelSize);
     font.setBold(bold);
     font.setItalic(italic);
     return font;
+}
+
+// The font of a control as designed: face, character height in pixels and style. The raster face
+// "MS Sans Serif" is seldom there, and the face that stands in for it is sized so that its text is
+// as high as the designed font's at that height, or as near below as its sizes come: the text then
+// fills the boxes laid out for it, as it did in the design. The other faces have stand-ins of the
+// same metrics and keep the height.
+QFont DesignFont(const QString& face, int characterHeight, bool bold, bool italic) {
+    if (face != kRasterFace) return FaceFont(face, characterHeight, bold, italic);
+    const int target = DesignedTextHeight(characterHeight);
+    // A few sizes are measured per style and height; the window asks for the same ones again.
+    static std::map<std::tuple<int, bool, bool>, int> sizes;
+    auto [found, added] = sizes.try_emplace({target, bold, italic}, 0);
+    if (added) {
+        found->second = SubstitutePixelSize(
+            target, [&](int pixelSize) { return QFontMetrics(FaceFont(face, pixelSize, bold, italic)).height(); });
+    }
+    return FaceFont(face, found->second, bold, italic);
 }
 
 // The style's greyed text of a disabled field, darkened (or lightened) towards the normal text
@@ -309,14 +330,14 @@ TForm1::TForm1(std::optional<ScreenMetrics> metrics) {
     SetColor(this, QPalette::Window, kNavy);
 
     // Step 1: the window's font for the screen's resolution; step 2 (in BuildControls): the
-    // controls for the height of "0" in that font.
-    ScreenMetrics m = metrics.value_or(ScreenMetrics{LogicalPixelsPerInch(), 0});
-    setFont(DesignFont(QStringLiteral("MS Sans Serif"),
-                       WindowFontHeightForScreen(kDesignedWindowFontHeight, m.pixelsPerInch), false, false));
-    if (m.measuredTextHeight == 0) m.measuredTextHeight = QFontMetrics(font()).height();
+    // controls for the height of "0" in that font, which is the designed font's text height at
+    // that character height, whatever face stands in for it.
+    const int pixelsPerInch = metrics ? metrics->pixelsPerInch : LogicalPixelsPerInch();
+    const int windowFontHeight = WindowFontHeightForScreen(kDesignedWindowFontHeight, pixelsPerInch);
+    setFont(DesignFont(kRasterFace, windowFontHeight, false, false));
 
     BuildScrollBox();
-    BuildControls(m);
+    BuildControls(pixelsPerInch, DesignedTextHeight(windowFontHeight));
     SaveDialog1 = new TSaveDialog(this);
 
     move(kWindowLeft, kWindowTop);
@@ -345,10 +366,10 @@ void TForm1::BuildScrollBox() {
     ScrollBox1->setWidget(client);
 }
 
-void TForm1::BuildControls(const ScreenMetrics& metrics) {
+void TForm1::BuildControls(int pixelsPerInch, int textHeight) {
     QWidget* client = ScrollBox1->widget();
     for (const ControlRow& row : Controls()) {
-        const ControlGeometry c = ScaleControl(row.designed, metrics.measuredTextHeight, metrics.pixelsPerInch);
+        const ControlGeometry c = ScaleControl(row.designed, textHeight, pixelsPerInch);
         QWidget* parent = Panel1 ? static_cast<QWidget*>(Panel1) : client;
         QWidget* widget = std::visit([&](auto member) { return Build(*this, member, row, parent); }, row.member);
         widget->setObjectName(QString::fromStdString(c.name));

@@ -37,10 +37,9 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 };
 
-/// What the start-up adjustments see of the screen; measured text height 0 means "measure it".
+/// What the start-up adjustments see of the screen.
 struct ScreenMetrics {
     int pixelsPerInch = kDesignedPixelsPerInch;
-    int measuredTextHeight = 0;
 };
 
 class TForm1 : public QWidget {
@@ -86,7 +85,7 @@ protected:
 
 private:
     void BuildScrollBox();
-    void BuildControls(const ScreenMetrics& metrics);
+    void BuildControls(int pixelsPerInch, int textHeight);
     void FitOuterSize();
 
     bool m_outerSizeFitted = false;

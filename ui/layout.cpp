@@ -1,11 +1,46 @@
 // The start-up scaling of the window's layout.
 #include "layout.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
 
 namespace uflgen {
+namespace {
+
+struct Strike {
+    int characterHeight;
+    int textHeight;
+};
+
+// The designed font's strikes, by character height.
+constexpr std::array<Strike, 3> kStrikes{{{11, 13}, {13, kDesignedTextHeight}, {16, 20}}};
+
+}  // namespace
+
+int DesignedTextHeight(int characterHeight) noexcept {
+    if (characterHeight > kStrikes.back().characterHeight) {
+        return MulDiv(characterHeight, kDesignedTextHeight, kDesignedWindowFontHeight);
+    }
+    Strike nearest = kStrikes.front();
+    for (const Strike& strike : kStrikes) {
+        if (std::abs(characterHeight - strike.characterHeight) < std::abs(characterHeight - nearest.characterHeight)) {
+            nearest = strike;
+        }
+    }
+    return nearest.textHeight;
+}
+
+int SubstitutePixelSize(int targetTextHeight, const std::function<int(int)>& textHeightAt) {
+    // Faces are about as high as their pixel size: start there, step down until the text fits, then
+    // up while the next size still fits.
+    int size = targetTextHeight > 1 ? targetTextHeight : 1;
+    while (size > 1 && textHeightAt(size) > targetTextHeight) --size;
+    const int largest = 2 * size + 2;
+    while (size < largest && textHeightAt(size + 1) <= targetTextHeight) ++size;
+    return size;
+}
 
 int MulDiv(int a, int b, int c) noexcept {
     const std::int64_t product = std::int64_t{a} * b;

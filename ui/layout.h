@@ -1,7 +1,9 @@
-// The two start-up adjustments that fit the main window's designed layout to the screen: pure
-// functions over plain numbers, free of Qt.
+// The two start-up adjustments that fit the main window's designed layout to the screen, and the
+// sizing of the face that stands in for the designed raster font: pure functions over plain
+// numbers, free of Qt.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace uflgen {
@@ -11,6 +13,18 @@ inline constexpr int kDesignedPixelsPerInch = 120;
 inline constexpr int kDesignedTextHeight = 16;
 /// The window's own font height in pixels, as designed.
 inline constexpr int kDesignedWindowFontHeight = 13;
+
+/// The text height of the designed raster font ("MS Sans Serif") at a character height in pixels.
+/// Its strikes of character height 11, 13 and 16 have text heights 13, 16 and 20; the strike nearest
+/// to the asked height is drawn (the smaller one on a tie), also below the smallest strike, as a
+/// raster font is never drawn smaller. Above the largest strike the font is scaled, keeping the
+/// designed ratio kDesignedTextHeight / kDesignedWindowFontHeight.
+[[nodiscard]] int DesignedTextHeight(int characterHeight) noexcept;
+
+/// The pixel size at which a stand-in face's text height (textHeightAt(pixelSize)) comes closest to
+/// targetTextHeight without exceeding it: the largest such size, at least 1. textHeightAt must grow
+/// with the pixel size; it is called a few times around the target, not for every size.
+[[nodiscard]] int SubstitutePixelSize(int targetTextHeight, const std::function<int(int)>& textHeightAt);
 
 /// a * b / c rounded to the nearest integer, halves away from zero (c != 0).
 [[nodiscard]] int MulDiv(int a, int b, int c) noexcept;
@@ -30,10 +44,10 @@ struct ControlGeometry {
 /// Step 1: the window's font height for a screen of the given resolution.
 [[nodiscard]] int WindowFontHeightForScreen(int designedHeight, int pixelsPerInch) noexcept;
 
-/// Step 2 for one control: rescaled by measured / kDesignedTextHeight, where measured is the height
-/// of "0" in the window's font after step 1. Left and top, and the right and bottom edges, are
-/// scaled; an own font is scaled through its point size at the given resolution. Nothing changes
-/// when measured equals kDesignedTextHeight.
+/// Step 2 for one control: rescaled by measured / kDesignedTextHeight, where measured is the text
+/// height of "0" in the window's font after step 1 (DesignedTextHeight of its character height). Left and top, and the
+/// right and bottom edges, are scaled; an own font is scaled through its point size at the given resolution. Nothing
+/// changes when measured equals kDesignedTextHeight.
 [[nodiscard]] ControlGeometry ScaleControl(ControlGeometry control, int measuredTextHeight, int pixelsPerInch);
 
 }  // namespace uflgen

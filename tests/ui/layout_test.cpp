@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 namespace uflgen {
 namespace {
 
@@ -32,6 +35,47 @@ TEST(MulDiv, RoundsToNearestWithHalvesAwayFromZero) {
 TEST(WindowFontHeightForScreen, ScalesByTheResolutionAgainst120) {
     const std::pair<int, int> cases[] = {{120, 13}, {96, 10}, {144, 16}, {192, 21}, {72, 8}, {108, 12}};
     for (const auto& [ppi, height] : cases) EXPECT_EQ(WindowFontHeightForScreen(13, ppi), height) << ppi;
+}
+
+TEST(DesignedTextHeight, TakesTheNearestStrikeAndScalesBeyondTheLargest) {
+    // Strikes of character height 11, 13, 16 with text heights 13, 16, 20.
+    const std::pair<int, int> cases[] = {
+        {11, 13}, {13, 16}, {16, 20},  // the strikes themselves
+        {10, 13},                      // 96 ppi: 13 * 96/120 = 10.4 -> 10, nearest 11
+        {12, 13},                      // halfway between 11 and 13: the smaller
+        {14, 16}, {15, 20},            // nearer 13, nearer 16
+        {8, 13},  {1, 13},             // below the smallest strike: it is not drawn smaller
+        {17, 21},                      // 17 * 16/13 = 20.9
+        {21, 26},                      // 192 ppi: 13 * 192/120 = 20.8 -> 21; 21 * 16/13 = 25.8
+        {26, 32},
+    };
+    for (const auto& [height, text] : cases) EXPECT_EQ(DesignedTextHeight(height), text) << height << " px";
+}
+
+TEST(SubstitutePixelSize, TakesTheLargestSizeWhoseTextIsNotHigherThanTheTarget) {
+    // Faces of several proportions: text heights per pixel size.
+    const auto liberationSans = [](int size) { return size * 115 / 100; };  // 12 -> 13, 14 -> 16, 15 -> 17, 18 -> 20
+    const auto exact = [](int size) { return size; };
+    const auto shortFace = [](int size) { return size * 8 / 10; };  // 20 -> 16, 21 -> 16, 22 -> 17
+    const auto evenOnly = [](int size) { return size / 2 * 2; };    // 10 and 11 both give 10
+    struct Case {
+        const char* face;
+        std::function<int(int)> textHeightAt;
+        int target;
+        int size;
+    };
+    const Case cases[] = {
+        {"Liberation-like", liberationSans, 16, 14},
+        {"Liberation-like", liberationSans, 13, 12},
+        {"Liberation-like", liberationSans, 20, 18},
+        {"exact", exact, 16, 16},
+        {"short", shortFace, 16, 21},
+        {"even", evenOnly, 10, 11},
+        {"always too high", [](int) { return 50; }, 16, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SubstitutePixelSize(c.target, c.textHeightAt), c.size) << c.face << ", target " << c.target;
+    }
 }
 
 // Designed controls of the window, the inputs of the cases below.

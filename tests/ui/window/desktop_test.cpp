@@ -18,18 +18,21 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
 #include "application.h"
 #include "designed_controls.h"
 #include "form1.h"
+#include "layout_check.h"
 #include "platform.h"
 #include "save_dialog.h"
 #include "window_fixture.h"
@@ -116,43 +119,16 @@ TEST_F(Desktop, KeepsThePlaceAndOuterSizeOfTheWindow) {
     EXPECT_EQ(m_form->frameGeometry(), QRect(75, 42, 653, 508));
 }
 
-TEST_F(Desktop, LaysOutEveryControlByTheRuleWithTheFontReallyUsed) {
+TEST_F(Desktop, LaysOutEveryControlByTheRuleAtTheDesktopsResolution) {
     const int dpi = DesktopDpi();
-    // Step 1, worked out by hand: 13 px at 120 ppi.
-    const std::pair<int, int> fontHeights[] = {{96, 10}, {120, 13}, {144, 16}};
-    int windowFontHeight = 0;
-    for (const auto& [ppi, height] : fontHeights) {
-        if (ppi == dpi) windowFontHeight = height;
-    }
-    ASSERT_NE(windowFontHeight, 0) << "no hand-worked font height for " << dpi;
-    EXPECT_EQ(m_form->font().pixelSize(), windowFontHeight);
-    const int measured = QFontMetrics(m_form->font()).height();
-    std::printf("%d ppi: window font %d px, \"0\" %d px high in %s\n", dpi, windowFontHeight, measured,
-                QFontInfo(m_form->font()).family().toStdString().c_str());
-
-    for (const DesignedControl& d : kDesignedControls) {
-        SCOPED_TRACE(d.name);
-        auto* widget = m_form->findChild<QWidget*>(QString::fromLatin1(d.name));
-        ASSERT_NE(widget, nullptr);
-        const ControlGeometry rule =
-            ScaleControl({d.name, d.left, d.top, d.width, d.height, d.face ? d.fontHeight : 0}, measured, dpi);
-        const QRect g = widget->geometry();
-        EXPECT_EQ(g.topLeft(), QPoint(rule.left, rule.top));
-        switch (d.kind) {
-            case Kind::Label:
-                EXPECT_EQ(g.size(), widget->sizeHint()) << "a label fits its text";
-                break;
-            case Kind::Field:
-                EXPECT_EQ(g.width(), rule.width);
-                EXPECT_EQ(g.height(), QFontMetrics(m_form->Panel1->font()).height() + 8);
-                break;
-            default:
-                EXPECT_EQ(g.size(), QSize(rule.width, rule.height));
-        }
-        if (d.face) {
-            EXPECT_EQ(widget->font().pixelSize(), rule.fontHeight);
-        }
-    }
+    const auto* resolution = std::find_if(std::begin(kResolutions), std::end(kResolutions),
+                                          [dpi](const Resolution& r) { return r.pixelsPerInch == dpi; });
+    ASSERT_NE(resolution, std::end(kResolutions)) << "no hand-worked layout for " << dpi;
+    std::printf("%d ppi: window font %s %d px, text height %d px\n", dpi,
+                QFontInfo(m_form->font()).family().toStdString().c_str(), m_form->font().pixelSize(),
+                QFontMetrics(m_form->font()).height());
+    ExpectLaidOutByTheRule(*m_form, *resolution);
+    ExpectNoLabelClipped(*m_form);
 
     // The panel larger than the client area (at 144 ppi): scroll bars.
     const QRect panel = m_form->Panel1->geometry();

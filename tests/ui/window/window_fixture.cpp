@@ -48,7 +48,7 @@ void WindowTest::SetUp() {
         m_boxes.push_back({box.windowTitle(), text, box.icon(), box.standardButtons(), box.windowModality(), grabbed,
                            box.parentWidget(), frame, available, wholeTextShows});
     });
-    m_form = std::make_unique<TForm1>(ScreenMetrics{120, 16});
+    m_form = std::make_unique<TForm1>(ScreenMetrics{120});
     m_form->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
 }

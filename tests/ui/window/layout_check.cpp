@@ -1,0 +1,105 @@
+// The layout checks.
+#include "layout_check.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+
+#include "designed_controls.h"
+#include "layout.h"
+#include "window_fixture.h"
+
+namespace uflgen::test {
+namespace {
+
+// The face standing in for "MS Sans Serif" is as high as the designed text height, or as near
+// below it as its sizes come: one pixel more would be too high.
+void ExpectFillsTextHeight(const QFont& font, int textHeight) {
+    EXPECT_LE(QFontMetrics(font).height(), textHeight) << "at " << font.pixelSize() << " px";
+    QFont larger = font;
+    larger.setPixelSize(font.pixelSize() + 1);
+    EXPECT_GT(QFontMetrics(larger).height(), textHeight) << "at " << larger.pixelSize() << " px";
+}
+
+// Where the label's text puts ink when drawn as the label draws it but without the label's edges:
+// on a larger image, with a margin all round.
+QRect InkOf(const QLabel& label) {
+    constexpr int kMargin = 32;
+    QImage image(label.size() + QSize(2 * kMargin, 2 * kMargin), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setFont(label.font());
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(QPoint(kMargin, kMargin), label.size()), static_cast<int>(label.alignment()),
+                         label.text());
+    }
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 0) ink |= QRect(x - kMargin, y - kMargin, 1, 1);
+        }
+    }
+    return ink;
+}
+
+}  // namespace
+
+void ExpectLaidOutByTheRule(const TForm1& form, const Resolution& r) {
+    EXPECT_EQ(form.font().families().value(0), QStringLiteral("MS Sans Serif"));
+    ExpectFillsTextHeight(form.font(), r.textHeight);
+    EXPECT_EQ(form.Panel1->geometry(), r.panel);
+
+    for (const DesignedControl& d : kDesignedControls) {
+        SCOPED_TRACE(d.name);
+        const auto* widget = form.findChild<QWidget*>(QString::fromLatin1(d.name));
+        ASSERT_NE(widget, nullptr);
+        const ControlGeometry rule = ScaleControl({d.name, d.left, d.top, d.width, d.height, d.face ? d.fontHeight : 0},
+                                                  r.textHeight, r.pixelsPerInch);
+        const QRect g = widget->geometry();
+        EXPECT_EQ(g.topLeft(), QPoint(rule.left, rule.top));
+        switch (d.kind) {
+            case Kind::Label:
+                EXPECT_EQ(g.size(), widget->sizeHint()) << "a label fits its text";
+                break;
+            case Kind::Field:
+                EXPECT_EQ(g.width(), rule.width);
+                EXPECT_EQ(g.height(), QFontMetrics(form.Panel1->font()).height() + 8);
+                break;
+            default:
+                EXPECT_EQ(g.size(), QSize(rule.width, rule.height));
+        }
+        const QFont font = widget->font();
+        if (!d.face) {
+            EXPECT_EQ(font, form.Panel1->font()) << "the panel's font";
+        } else if (QString::fromLatin1(d.face) == QStringLiteral("MS Sans Serif")) {
+            ExpectFillsTextHeight(font, DesignedTextHeight(rule.fontHeight));
+        } else {
+            EXPECT_EQ(font.pixelSize(), rule.fontHeight);
+        }
+    }
+}
+
+void ExpectNoLabelClipped(const TForm1& form) {
+    const QRect panel = form.Panel1->rect();
+    const QList<QLabel*> labels = form.Panel1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(labels.size(), 10);
+    for (const QLabel* label : labels) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        const QRect ink = InkOf(*label);
+        EXPECT_TRUE(label->rect().contains(ink))
+            << ::testing::PrintToString(ink) << " in " << ::testing::PrintToString(label->rect());
+        EXPECT_TRUE(panel.contains(label->geometry())) << ::testing::PrintToString(label->geometry());
+        for (const QWidget* other : form.Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other == label || other == form.Bevel1) continue;  // the frame lies under the labels
+            EXPECT_FALSE(other->geometry().intersects(label->geometry()))
+                << "covered by " << other->objectName().toStdString();
+        }
+    }
+}
+
+}  // namespace uflgen::test

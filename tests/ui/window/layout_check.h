@@ -1,0 +1,36 @@
+// The window's layout at one resolution, checked against the designed table and the layout rule:
+// shared by the offscreen tests (on Linux and under Wine) and the tests on a virtual desktop.
+#pragma once
+
+#include <QRect>
+#include <ostream>
+
+#include "form1.h"
+
+namespace uflgen::test {
+
+/// A resolution with the designed font's text height M there, worked out by hand: the window's
+/// 13 px scaled by the resolution (10, 13, 16 px), and the text height of the strike nearest to
+/// that (strikes 11, 13 and 16 px high, with text heights 13, 16 and 20).
+struct Resolution {
+    int pixelsPerInch;
+    int textHeight;
+    QRect panel;  // Panel1 by the rule, worked out by hand
+};
+
+inline const Resolution kResolutions[] = {
+    {96, 13, QRect(2, 2, 520, 382)},   // 642 * 13/16 = 521.6, 473 * 13/16 = 384.3
+    {120, 16, QRect(2, 2, 640, 471)},  // the table's values
+    {144, 20, QRect(3, 3, 800, 588)},  // 2.5 -> 3, 642 * 20/16 = 802.5 -> 803, 473 * 20/16 = 591.25
+};
+
+inline void PrintTo(const Resolution& r, std::ostream* out) { *out << r.pixelsPerInch << " ppi"; }
+
+/// Every control where the rule puts it for the resolution, with fonts that fill their boxes.
+void ExpectLaidOutByTheRule(const TForm1& form, const Resolution& resolution);
+
+/// Every label's text is drawn whole: inside the label, the label inside the panel and clear of
+/// the other controls.
+void ExpectNoLabelClipped(const TForm1& form);
+
+}  // namespace uflgen::test
