@@ -1,10 +1,17 @@
 // The application object: the start-up settings, its title and the central failure handler.
 #include "application.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QSettings>
+#include <QTextLayout>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 
 #include "platform.h"
@@ -35,27 +42,84 @@ void KeepNoSettings() {
 #endif
 }
 
-// Longer runs without a blank than this get a break point after every character.
-constexpr qsizetype kLongestUnbrokenRun = 40;
-
-// A long refused code has no blank where Qt's box could wrap it, so the box would grow past the
-// screen and cut the text. Zero-width spaces give the line breaker places to break at.
-QString WrappableText(const QString& text) {
-    constexpr QChar kZeroWidthSpace(0x200B);
-    QString shown;
-    qsizetype runStart = 0;
-    for (qsizetype k = 0; k <= text.size(); ++k) {
-        if (k < text.size() && !text[k].isSpace()) continue;
-        const QStringView run = QStringView(text).mid(runStart, k - runStart);
-        if (run.size() > kLongestUnbrokenRun) {
-            for (const QChar c : run) shown += QString(c) + kZeroWidthSpace;
-        } else {
-            shown += run;
-        }
-        if (k < text.size()) shown += text[k];
-        runStart = k + 1;
+// The text of an error box, broken into lines at blanks where it can and anywhere inside a run too
+// long for a line: a refused code of hundreds of characters has no blank, and Qt's label would
+// neither break it nor fit it on the screen. The text itself stays as it is, for the box's text,
+// the accessible name and a copy with Ctrl+C alike.
+class TBoxText : public QWidget {
+public:
+    TBoxText(const QString& text, QWidget* parent) : QWidget(parent), m_text(text) {
+        m_text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        setAccessibleName(text);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
     }
-    return shown;
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override {
+        QTextLayout layout;
+        return static_cast<int>(std::ceil(LayOut(layout, width)));
+    }
+    // As wide as the text on one line, up to the width at which Qt's box starts breaking lines.
+    [[nodiscard]] QSize sizeHint() const override {
+        const int natural = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_text))) + 1;
+        const int width = std::min(natural, BreakingWidth());
+        return {width, heightForWidth(width)};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QTextLayout layout;
+        LayOut(layout, width());
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        layout.draw(&painter, QPointF(0, 0));
+    }
+
+private:
+    qreal LayOut(QTextLayout& layout, int width) const {
+        QTextOption option(Qt::AlignLeft);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setText(m_text);
+        layout.setFont(font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        qreal y = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(width, 1));
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout.endLayout();
+        return y;
+    }
+    // Half the screen, at most 500 pixels: where Qt's own message box wraps its text.
+    [[nodiscard]] int BreakingWidth() const {
+        const QScreen* shown = screen();
+        const int half = shown ? shown->availableGeometry().width() / 2 : 500;
+        return std::min(half, 500);
+    }
+
+    QString m_text;
+};
+
+// Puts the text widget in the place of the box's own label, which keeps the text for box.text().
+void ShowTextWrapped(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!label || !grid) return;
+    const int index = grid->indexOf(label);
+    if (index < 0) return;
+    int row = 0;
+    int column = 0;
+    int rows = 0;
+    int columns = 0;
+    grid->getItemPosition(index, &row, &column, &rows, &columns);
+    auto* text = new TBoxText(box.text(), &box);
+    text->setObjectName(QStringLiteral("uflgen_box_text"));
+    delete grid->takeAt(index);
+    label->hide();
+    grid->addWidget(text, row, column, rows, columns, label->alignment());
 }
 
 // The box goes over the window the user works in: the modal dialog or active window, else the main
@@ -152,8 +216,9 @@ void TApplication::ShowMessage(const QString& text) {
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     const QPointer<QWidget> owner = BoxOwner();
 
-    QMessageBox box(QMessageBox::Critical, m_title, WrappableText(text), QMessageBox::Ok, owner);
+    QMessageBox box(QMessageBox::Critical, m_title, text, QMessageBox::Ok, owner);
     box.setWindowModality(Qt::ApplicationModal);
+    ShowTextWrapped(box);
     if (BoxHook()) {
         BoxHook()(box);
     } else {

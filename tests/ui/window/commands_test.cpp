@@ -101,13 +101,20 @@ TEST_F(Commands, RefusesABadCodeBeforeGeneratingOrAskingForAFile) {
     EXPECT_EQ(m_form->Edit6->text(), QStringLiteral("332 ")) << "the program never changes the Code";
 }
 
-TEST_F(Commands, WrapsARefusedTextOfHundredsOfCharactersWithinTheScreen) {
+TEST_F(Commands, WrapsARefusedTextOfHundredsOfCharactersWithinTheScreenUnchanged) {
     const QString longCode = QString(300, QLatin1Char('7')) + QStringLiteral("x");
     m_form->Edit6->setText(longCode);
     Click(m_form->SpeedButton1);
     ASSERT_EQ(m_boxes.size(), 1u);
     const BoxShowing& box = m_boxes[0];
-    EXPECT_EQ(box.text, QLatin1Char('\'') + longCode + QStringLiteral("' is not a valid integer value."));
+    const QString expected = QLatin1Char('\'') + longCode + QStringLiteral("' is not a valid integer value.");
+    // The code exactly as typed, wherever the text is read: no invisible break points added.
+    EXPECT_EQ(box.text, expected);
+    EXPECT_EQ(box.shownText, expected);
+#ifdef _WIN32
+    // Windows' message boxes copy their caption, text and buttons with Ctrl+C (Qt's do there only).
+    EXPECT_TRUE(box.copied.contains(expected)) << box.copied.toStdString();
+#endif
     EXPECT_TRUE(box.wholeTextShows);
     EXPECT_TRUE(box.availableArea.contains(box.frame)) << ::testing::PrintToString(box.frame);
 }

@@ -1,6 +1,8 @@
 // The window fixture.
 #include "window_fixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
@@ -36,17 +38,29 @@ void WindowTest::SetUp() {
     TApplication::SetMessageBoxHook([this](QMessageBox& box) {
         const bool grabbed = QWidget::mouseGrabber() != nullptr;
         box.show();
-        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        const bool wholeTextShows = label && label->minimumSizeHint().width() <= label->width() &&
-                                    label->heightForWidth(label->width()) <= label->height();
+        // The shown widget that holds the box's text, as accessibility tools read it: by its name, or
+        // a label's text. None when what is shown differs from the text.
+        const QWidget* shown = nullptr;
+        QString shownText;
+        for (const QWidget* child : box.findChildren<QWidget*>()) {
+            const auto* label = qobject_cast<const QLabel*>(child);
+            const QString name = label && child->accessibleName().isEmpty() ? label->text() : child->accessibleName();
+            if (child->isVisible() && name == box.text()) {
+                shown = child;
+                shownText = name;
+            }
+        }
+        const bool wholeTextShows =
+            shown && shown->minimumSizeHint().width() <= shown->width() &&
+            (!shown->hasHeightForWidth() || shown->heightForWidth(shown->width()) <= shown->height());
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+        const QString copied = QGuiApplication::clipboard()->text();
         const QRect frame = box.frameGeometry();
         const QRect available = box.screen()->availableGeometry();
         box.hide();
-        // The box may break a long text at invisible zero-width spaces; the text is the same.
-        QString text = box.text();
-        text.remove(QChar(0x200B));
-        m_boxes.push_back({box.windowTitle(), text, box.icon(), box.standardButtons(), box.windowModality(), grabbed,
-                           box.parentWidget(), frame, available, wholeTextShows});
+        m_boxes.push_back({box.windowTitle(), box.text(), shownText, copied, box.icon(), box.standardButtons(),
+                           box.windowModality(), grabbed, box.parentWidget(), frame, available, wholeTextShows});
     });
     m_form = std::make_unique<TForm1>(ScreenMetrics{120});
     m_form->show();

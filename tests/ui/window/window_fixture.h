@@ -51,6 +51,8 @@ struct DialogShowing {
 struct BoxShowing {
     QString title;
     QString text;
+    QString shownText;  // the text of the shown widget holding it, as accessibility tools read it
+    QString copied;     // what Ctrl+C in the box put on the clipboard (on Windows)
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
     Qt::WindowModality modality;
