@@ -45,19 +45,23 @@ void KeepNoSettings() {
 // The text of an error box, broken into lines at blanks where it can and anywhere inside a run too
 // long for a line: a refused code of hundreds of characters has no blank, and Qt's label would
 // neither break it nor fit it on the screen. The text itself stays as it is, for the box's text,
-// the accessible name and a copy with Ctrl+C alike.
+// the accessible name and a copy with Ctrl+C alike; only the drawing gets break points.
 class TBoxText : public QWidget {
 public:
-    TBoxText(const QString& text, QWidget* parent) : QWidget(parent), m_text(text) {
-        m_text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    TBoxText(const QString& text, QWidget* parent) : QWidget(parent), m_text(WithBreakPoints(text)) {
         setAccessibleName(text);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
     }
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override {
-        QTextLayout layout;
-        return static_cast<int>(std::ceil(LayOut(layout, width)));
+        // Asked many times over while the box settles its size; a long code is slow to lay out.
+        if (width != m_laidOutWidth) {
+            QTextLayout layout;
+            m_laidOutHeight = static_cast<int>(std::ceil(LayOut(layout, width)));
+            m_laidOutWidth = width;
+        }
+        return m_laidOutHeight;
     }
     // As wide as the text on one line, up to the width at which Qt's box starts breaking lines.
     [[nodiscard]] QSize sizeHint() const override {
@@ -77,6 +81,27 @@ protected:
     }
 
 private:
+    // What is drawn: the text with a zero-width break point after every character of a run too long
+    // for a line, which the line breaker would otherwise measure again for every line it makes.
+    static QString WithBreakPoints(const QString& text) {
+        constexpr qsizetype kLongestUnbrokenRun = 40;
+        constexpr QChar kZeroWidthSpace(0x200B);
+        QString shown;
+        qsizetype runStart = 0;
+        for (qsizetype k = 0; k <= text.size(); ++k) {
+            if (k < text.size() && !text[k].isSpace()) continue;
+            const QStringView run = QStringView(text).mid(runStart, k - runStart);
+            if (run.size() > kLongestUnbrokenRun) {
+                for (const QChar c : run) shown += QString(c) + kZeroWidthSpace;
+            } else {
+                shown += run;
+            }
+            if (k < text.size()) shown += text[k] == QLatin1Char('\n') ? QChar(QChar::LineSeparator) : text[k];
+            runStart = k + 1;
+        }
+        return shown;
+    }
+
     qreal LayOut(QTextLayout& layout, int width) const {
         QTextOption option(Qt::AlignLeft);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -101,6 +126,8 @@ private:
     }
 
     QString m_text;
+    mutable int m_laidOutWidth = -1;
+    mutable int m_laidOutHeight = 0;
 };
 
 // Puts the text widget in the place of the box's own label, which keeps the text for box.text().

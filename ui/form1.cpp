@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <tuple>
 #include <variant>
@@ -251,7 +252,7 @@ QWidget* Build(TForm1& form, QLineEdit* TForm1::*member, const ControlRow& row, 
 
 QWidget* Build(TForm1& form, TCodeEdit* TForm1::*member, const ControlRow& row, QWidget* parent) {
     auto* edit = new TCodeEdit(parent);
-    edit->setMaxLength(32767);  // Qt's largest: no practical limit
+    edit->setMaxLength(std::numeric_limits<int>::max());  // the Code has no length limit
     edit->setText(QString::fromLatin1(row.text));
     // Selected from the start: without a window manager keys can reach the field before it ever
     // gets a focus event, and typing must still replace the code.
@@ -384,6 +385,15 @@ void TForm1::BuildControls(int pixelsPerInch, int textHeight) {
             edit->resize(c.width, QFontMetrics(edit->font()).height() + kFieldFrame);
         }
     }
+}
+
+bool TForm1::focusNextPrevChild(bool next) {
+    const bool moved = QWidget::focusNextPrevChild(next);
+    // Tab into the Code selects its whole text. Its focus event does that while the window is
+    // active; without a window manager the window may take keys without ever being active, and
+    // then the focus moves without an event.
+    if (moved && focusWidget() == Edit6 && !isActiveWindow()) Edit6->selectAll();
+    return moved;
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -63,9 +63,6 @@ TEST_F(Controls, MatchTheDesignedLayoutTextsFontsAndColours) {
                 ASSERT_NE(edit, nullptr);
                 EXPECT_EQ(g.height(), QFontMetrics(m_form->Panel1->font()).height() + 8);
                 EXPECT_EQ(edit->isReadOnly(), !e.enabled);
-                if (e.enabled) {
-                    EXPECT_GE(edit->maxLength(), 32767);
-                }
                 break;
             }
             case Kind::Button:

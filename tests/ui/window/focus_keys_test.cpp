@@ -1,9 +1,12 @@
 // Focus, keyboard and mouse: where the focus goes, what keys do, and what counts as a click.
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <limits>
 
 #include "uflgen/generator.h"
 #include "window_fixture.h"
@@ -33,6 +36,41 @@ TEST_F(FocusAndKeys, MoveOnlyBetweenTheCodeAndTheDescriptionWithTab) {
         ASSERT_EQ(QApplication::focusWidget(), expected) << "Shift+Tab";
     }
     EXPECT_EQ(m_form->Memo1->toPlainText().count(QLatin1Char('\t')), 0) << "Tab leaves the box, typing nothing";
+}
+
+TEST_F(FocusAndKeys, SelectTheWholeCodeOnTabAlsoWhileTheWindowIsNotActive) {
+    // Without a window manager keys reach the window without its ever being active, as here with
+    // another window active: the focus then moves without focus events.
+    QWidget other;
+    other.setGeometry(700, 500, 50, 50);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(m_form->isActiveWindow());
+    const auto type = [this](auto... key) { QTest::keyClick(m_form->focusWidget(), key...); };
+    QTest::keyClicks(m_form->focusWidget(), QStringLiteral("abc"));
+    type(Qt::Key_Tab);
+    EXPECT_EQ(m_form->focusWidget(), m_form->Memo1);
+    type(Qt::Key_Tab);
+    ASSERT_EQ(m_form->focusWidget(), m_form->Edit6);
+    type(Qt::Key_7);
+    EXPECT_EQ(m_form->Edit6->text(), QStringLiteral("7"));
+    type(Qt::Key_Backtab, Qt::ShiftModifier);
+    type(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(m_form->Edit6->selectedText(), QStringLiteral("7")) << "Shift+Tab as well";
+}
+
+TEST_F(FocusAndKeys, TakeACodeOfAnyLength) {
+    // Longer than Qt's default limit of 32,767 characters, pasted as a user would.
+    const QString code = QString(40000, QLatin1Char('1'));
+    EXPECT_EQ(m_form->Edit6->maxLength(), std::numeric_limits<int>::max());
+    QGuiApplication::clipboard()->setText(code);
+    QTest::keyClick(m_form->Edit6, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(m_form->Edit6->text().size(), code.size());
+    Click(m_form->SpeedButton1);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    const QString message = QLatin1Char('\'') + code + QStringLiteral("' is not a valid integer value.");
+    EXPECT_TRUE(m_boxes[0].text == message) << "the whole code in the box: " << m_boxes[0].text.size() << " characters";
 }
 
 TEST_F(FocusAndKeys, PlaceTheCaretWithoutSelectingOnAMouseClickInTheCode) {
