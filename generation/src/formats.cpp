@@ -1,22 +1,26 @@
-// The table of instance formats and the dispatch to their writers.
+// The table of formats and the dispatch to their writers.
 #include "uflgen/formats.h"
 
 #include <stdexcept>
 
+#include "format_functions.h"
 #include "uflgen/instance_text.h"
-#include "uflgen/mps_format.h"
-#include "uflgen/solver_formats.h"
-#include "uflgen/ufllib_formats.h"
 
 namespace uflgen {
 
 const std::vector<InstanceFormatInfo>& InstanceFormats() {
+    using namespace detail;
     static const std::vector<InstanceFormatInfo> formats = {
-        {InstanceFormat::Sparse, "sparse", ".txt", false, "the window program's instance file, byte for byte"},
-        {InstanceFormat::OrLib, "orlib", ".orlib", true, "the OR-Library uncapacitated warehouse-location layout"},
-        {InstanceFormat::Lp, "lp", ".lp", true, "the strong MIP formulation in CPLEX LP format"},
-        {InstanceFormat::Mps, "mps", ".mps", true, "the strong MIP formulation in free MPS format"},
-        {InstanceFormat::Simple, "simple", ".simple", true, "UflLib's Simple format, one line per facility"},
+        {InstanceFormat::Sparse, "sparse", ".txt", false, "the window program's instance file, byte for byte", false,
+         &WriteSparse, &ReadSparse},
+        {InstanceFormat::OrLib, "orlib", ".orlib", true, "the OR-Library uncapacitated warehouse-location layout", true,
+         &WriteOrLib, &ReadOrLib},
+        {InstanceFormat::Lp, "lp", ".lp", true, "the strong MIP formulation in CPLEX LP format", true, &WriteLp,
+         &ReadLp},
+        {InstanceFormat::Mps, "mps", ".mps", true, "the strong MIP formulation in free MPS format", true, &WriteMps,
+         &ReadMps},
+        {InstanceFormat::Simple, "simple", ".simple", true, "UflLib's Simple format, one line per facility", true,
+         &WriteSimple, &ReadSimple},
     };
     return formats;
 }
@@ -35,25 +39,25 @@ const InstanceFormatInfo& InstanceFormatInfoOf(InstanceFormat format) {
     throw std::invalid_argument("unknown instance format");
 }
 
-void AppendInstanceText(InstanceFormat format, std::int32_t code, const CostMatrix& g, std::string& text) {
-    switch (format) {
-        case InstanceFormat::Sparse:
-            text += RenderInstanceText(g);
-            return;
-        case InstanceFormat::OrLib:
-            AppendOrLibText(g, text);
-            return;
-        case InstanceFormat::Lp:
-            AppendLpText(code, g, text);
-            return;
-        case InstanceFormat::Mps:
-            AppendMpsText(code, g, text);
-            return;
-        case InstanceFormat::Simple:
-            AppendSimpleText(code, g, text);
-            return;
+std::string InstanceFormatNames() {
+    std::string names;
+    for (const InstanceFormatInfo& info : InstanceFormats()) {
+        if (!names.empty()) names += ", ";
+        names += info.name;
     }
-    throw std::invalid_argument("unknown instance format");
+    return names;
+}
+
+void AppendInstanceText(InstanceFormat format, std::int32_t code, const UflModel& model, std::string& text) {
+    InstanceFormatInfoOf(format).write(model, code, text);
+}
+
+void AppendInstanceText(InstanceFormat format, std::int32_t code, const CostMatrix& g, std::string& text) {
+    if (format == InstanceFormat::Sparse) {
+        detail::AppendSparseText(g, text);  // the instance text needs no model, nor a copy of the matrix
+        return;
+    }
+    AppendInstanceText(format, code, UflModel(g), text);
 }
 
 }  // namespace uflgen

@@ -1,44 +1,152 @@
-// Small appenders shared by the solver-format writers: decimal numbers and the model's names.
+// What the solver-format writers share: a cursor that writes into one buffer from prepared pieces
+// (the numbers 0..100, the names' prefixes), the bound that buffer needs, and the model's comment
+// lines. A writer computes an upper bound of its text, writes it in one go and appends it once.
 #pragma once
 
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "uflgen/generator.h"
+#include "uflgen/links.h"
+#include "uflgen/model.h"
 
 namespace uflgen::detail {
 
-inline void AppendNumber(std::string& text, std::int64_t value) {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    // The pointer and length form: GCC 12 warns falsely (-Wrestrict) about the iterator-pair form here.
-    text.append(digits, static_cast<std::size_t>(result.ptr - digits));
+/// Bytes any write may reach beyond its text: a small number is copied as four bytes at once.
+inline constexpr std::size_t kSlack = 16;
+/// Longest decimal text of a matrix entry (an int32), of a fixed cost and of a code.
+inline constexpr std::size_t kEntryDigits = 11;
+inline constexpr std::size_t kFixedCostDigits = 13;
+/// Longest model name: assign_100_100.
+inline constexpr std::size_t kNameSize = 14;
+
+struct SmallNumber {
+    std::array<char, 4> digits{};
+    std::uint8_t size = 0;
+};
+
+/// The decimal texts of 0..100: facility and client numbers and the usual costs.
+inline constexpr std::array<SmallNumber, 101> kSmallNumbers = [] {
+    std::array<SmallNumber, 101> numbers{};
+    for (int k = 0; k <= 100; ++k) {
+        SmallNumber& n = numbers[static_cast<std::size_t>(k)];
+        if (k >= 100) n.digits[n.size++] = static_cast<char>('0' + k / 100);
+        if (k >= 10) n.digits[n.size++] = static_cast<char>('0' + k / 10 % 10);
+        n.digits[n.size++] = static_cast<char>('0' + k % 10);
+    }
+    return numbers;
+}();
+
+/// Writes text into a buffer that the caller made large enough (the text's bound plus kSlack).
+class TextOut {
+public:
+    explicit TextOut(char* out) noexcept : m_out(out) {}
+    [[nodiscard]] char* End() const noexcept { return m_out; }
+
+    template <std::size_t N>
+    void Put(const char (&literal)[N]) noexcept {
+        std::memcpy(m_out, literal, N - 1);
+        m_out += N - 1;
+    }
+    void Put(std::string_view text) noexcept {
+        std::memcpy(m_out, text.data(), text.size());
+        m_out += text.size();
+    }
+    void Put(char c) noexcept { *m_out++ = c; }
+
+    /// A number 0..100 from the table.
+    void PutSmall(int k) noexcept {
+        const SmallNumber& n = kSmallNumbers[static_cast<std::size_t>(k)];
+        std::memcpy(m_out, n.digits.data(), 4);
+        m_out += n.size;
+    }
+
+    void PutNumber(std::int64_t value) noexcept {
+        if (static_cast<std::uint64_t>(value) <= 100) {
+            PutSmall(static_cast<int>(value));
+        } else {
+            m_out = std::to_chars(m_out, m_out + 24, value).ptr;
+        }
+    }
+
+    /// A matrix entry: the usual ones, a small cost or no link, from prepared pieces.
+    void PutEntry(std::int32_t value) noexcept {
+        if (value == InfiniteCost) {
+            Put("50000");
+        } else {
+            PutNumber(value);
+        }
+    }
+
+    /// prefix and i: open_i, demand_j.
+    template <std::size_t N>
+    void PutName(const char (&prefix)[N], int i) noexcept {
+        Put(prefix);
+        PutSmall(i);
+    }
+
+    /// prefix, i, '_', j: assign_i_j, link_i_j.
+    template <std::size_t N>
+    void PutPairName(const char (&prefix)[N], int i, int j) noexcept {
+        Put(prefix);
+        PutSmall(i);
+        Put('_');
+        PutSmall(j);
+    }
+
+private:
+    char* m_out;
+};
+
+/// Appends to text what write(TextOut&) writes, at most bound bytes, through a buffer of the
+/// thread's own that grows to the largest bound it has met.
+template <class Write>
+void AppendBounded(std::string& text, std::size_t bound, Write&& write) {
+    thread_local std::vector<char> buffer;
+    if (buffer.size() < bound + kSlack) buffer.resize(bound + kSlack);
+    TextOut out(buffer.data());
+    write(out);
+    text.append(buffer.data(), static_cast<std::size_t>(out.End() - buffer.data()));
 }
 
-/// Appends prefix, i, '_', j: the names assign_i_j and link_i_j.
-inline void AppendPairName(std::string& text, std::string_view prefix, int i, int j) {
-    text += prefix;
-    AppendNumber(text, i);
-    text += '_';
-    AppendNumber(text, j);
+/// The links of the model's matrix client by client, in a table of the thread's own.
+inline const LinkTable& LinksOf(const UflModel& model) {
+    thread_local LinkTable links;
+    links.Assign(model.Costs());
+    return links;
 }
+
+/// Upper bound of the model's comment line: the summary, or the legend.
+inline constexpr std::size_t kCommentBound = 160;
 
 /// The model's description for a comment line: what the code's instance is.
-inline void AppendModelSummary(std::string& text, std::int32_t code) {
-    text += "Uncapacitated facility location, code ";
-    AppendNumber(text, code);
-    text += ": ";
-    AppendNumber(text, kFacilities);
-    text += " facilities, ";
-    AppendNumber(text, kClients);
-    text += " clients, fixed cost ";
-    AppendNumber(text, kFixedCost);
+inline void PutModelSummary(TextOut& out, std::int32_t code, std::int64_t fixedCost) {
+    out.Put("Uncapacitated facility location, code ");
+    out.PutNumber(code);
+    out.Put(": ");
+    out.PutNumber(kFacilities);
+    out.Put(" facilities, ");
+    out.PutNumber(kClients);
+    out.Put(" clients, fixed cost ");
+    out.PutNumber(fixedCost);
 }
 
 /// What the model's variables mean, for the comment line after the summary.
 inline constexpr std::string_view kModelLegend =
     "open_i: facility i is opened; assign_i_j: share of client j served by facility i";
+
+/// Why a client's demand row is not in the model, for a comment line in its place.
+inline void PutLeftOutClient(TextOut& out, int j) {
+    out.PutName("demand_", j);
+    out.Put(" left out: client ");
+    out.PutSmall(j);
+    out.Put(" has no link and takes no part");
+}
+inline constexpr std::size_t kLeftOutBound = 64;
 
 }  // namespace uflgen::detail

@@ -52,9 +52,8 @@ TEST(FormatBytes, StayTheOldWritersBytesForTheCodesZeroTo9999) {
                 AppendInstanceText(pinned.format, code, g, text);
                 hash = Digest(text, hash);
             }
-            EXPECT_EQ(hash, pinned.blocks[block])
-                << name << ", codes " << block * kBlock << ".." << (block + 1) * kBlock - 1 << ": 0x" << std::hex
-                << hash << "ull";
+            EXPECT_EQ(hash, pinned.blocks[block]) << name << ", codes " << block * kBlock << ".."
+                                                  << (block + 1) * kBlock - 1 << ": 0x" << std::hex << hash << "ull";
         }
     }
 }

@@ -1,13 +1,16 @@
-// The formats an instance can be written in: their names, file extensions and whether a file of
-// the format can hold more than one instance, and one call that renders any of them.
+// The formats a model can be written in and read from, in one table: for each its name, its file
+// extension, whether a file holds one model, its writer and its reader. The command-line tool, the
+// Python module and the help texts take the list from here.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "uflgen/generator.h"
+#include "uflgen/model.h"
 
 namespace uflgen {
 
@@ -19,6 +22,17 @@ enum class InstanceFormat {
     Simple,  ///< UflLib's Simple layout: one line of opening and assignment costs per facility
 };
 
+/// Appends the text of the model to text; code is named where the format has room for a name or
+/// a comment.
+using ModelWriter = void (*)(const UflModel& model, std::int32_t code, std::string& text);
+
+/// The model in text, which holds one model of the format; fileName is only used in messages.
+/// When fixedCost is given, the text must state that fixed cost where the format states one; else
+/// the model takes the one the text states (kFixedCost where the format has none). Throws
+/// EFormatError.
+using ModelReader = UflModel (*)(std::string_view text, const std::string& fileName,
+                                 std::optional<std::int64_t> fixedCost);
+
 struct InstanceFormatInfo {
     InstanceFormat format;
     std::string_view name;       ///< as the command-line tool's --format takes it
@@ -26,6 +40,10 @@ struct InstanceFormatInfo {
     /// A solver reads one model per file: a stream of several instances of this format is useless.
     bool oneInstancePerFile;
     std::string_view description;
+    /// Whether the text states the fixed cost (the sparse text holds the matrix only).
+    bool holdsFixedCost;
+    ModelWriter write;
+    ModelReader read;
 };
 
 /// Every format, in the order help texts list them.
@@ -37,8 +55,14 @@ struct InstanceFormatInfo {
 /// The description of a format.
 [[nodiscard]] const InstanceFormatInfo& InstanceFormatInfoOf(InstanceFormat format);
 
-/// Appends the text of g in the format to text. The code is named where the format has room for a
-/// comment or a name; the sparse text does not hold it.
+/// The format names joined by ", " ("sparse, orlib, lp, mps, simple"), for help texts and messages.
+[[nodiscard]] std::string InstanceFormatNames();
+
+/// Appends the text of the model in the format to text. The code is named where the format has
+/// room for a comment or a name; the sparse text holds neither it nor the fixed cost.
+void AppendInstanceText(InstanceFormat format, std::int32_t code, const UflModel& model, std::string& text);
+
+/// AppendInstanceText of g with the fixed cost 3000.
 void AppendInstanceText(InstanceFormat format, std::int32_t code, const CostMatrix& g, std::string& text);
 
 }  // namespace uflgen

@@ -11,6 +11,7 @@
 #include "uflgen/errors.h"
 #include "uflgen/formats.h"
 #include "uflgen/generator.h"
+#include "uflgen/model.h"
 #include "uflgen/ufllib_formats.h"
 
 namespace uflgen {
@@ -40,15 +41,27 @@ private:
 /// fileName otherwise.
 [[nodiscard]] InstanceFormat DetectInstanceFormat(std::string_view text, const std::string& fileName);
 
-/// The matrix in text, which holds one instance in the given format (detected when none is given).
+/// The model in text, which holds one model in the given format (detected when none is given).
 /// Entries the format leaves out (sparse, lp, mps) are InfiniteCost; the dense formats (orlib,
-/// simple) give every entry as written. The fixed cost, where the format states it, must be 3000.
+/// simple) give every entry as written. A client without links may have no demand row (lp, mps).
+/// With fixedCost given, the text must state that one where the format states a fixed cost (one
+/// for every facility); without, the model takes the text's (3000 for sparse, which has none).
 /// fileName is only used in messages. Throws EFormatError.
+[[nodiscard]] UflModel ReadModelText(std::string_view text, const std::string& fileName,
+                                     std::optional<InstanceFormat> format = std::nullopt,
+                                     std::optional<std::int64_t> fixedCost = std::nullopt);
+
+/// ReadModelText of the named file's contents. Throws EReadError when it cannot be read, is a
+/// folder or is larger than 64 MiB.
+[[nodiscard]] UflModel ReadModelFile(const std::string& fileName, std::optional<InstanceFormat> format = std::nullopt,
+                                     std::optional<std::int64_t> fixedCost = std::nullopt);
+
+/// The matrix of ReadModelText with the fixed cost 3000, which the text must state where its
+/// format states one.
 [[nodiscard]] CostMatrix ReadInstanceText(std::string_view text, const std::string& fileName,
                                           std::optional<InstanceFormat> format = std::nullopt);
 
-/// ReadInstanceText of the named file's contents. Throws EReadError when it cannot be read, is a
-/// folder or is larger than 64 MiB.
+/// ReadInstanceText of the named file's contents. Throws EReadError as ReadModelFile.
 [[nodiscard]] CostMatrix ReadInstanceFile(const std::string& fileName,
                                           std::optional<InstanceFormat> format = std::nullopt);
 

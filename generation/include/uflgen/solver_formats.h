@@ -6,6 +6,7 @@
 #include <string>
 
 #include "uflgen/generator.h"
+#include "uflgen/model.h"
 
 namespace uflgen {
 
@@ -15,15 +16,21 @@ namespace uflgen {
 inline constexpr int kOrLibDemand = 1;
 inline constexpr int kOrLibCapacity = kClients * kOrLibDemand;
 
-/// Appends the OR-Library uncapacitated warehouse-location layout of g to text: " m n", then per
-/// facility " capacity fixed-cost" (100 and 3000), then per client its demand (1) and its costs to
-/// facilities 1..100, InfiniteCost where there is no link, ten numbers a line.
+/// Appends the OR-Library uncapacitated warehouse-location layout of the model to text: " m n",
+/// then per facility " capacity fixed-cost" (100 and the fixed cost), then per client its demand
+/// (1) and its costs to facilities 1..100 as the matrix holds them (InfiniteCost where there is
+/// no link), ten numbers a line.
+void AppendOrLibText(const UflModel& model, std::string& text);
+/// AppendOrLibText with the fixed cost 3000.
 void AppendOrLibText(const CostMatrix& g, std::string& text);
 
-/// Appends the strong mixed-integer formulation of g in CPLEX LP format to text:
-/// minimise sum 3000 open_i + sum g[i][j] assign_i_j over linked pairs, subject to
-/// demand_j: sum_i assign_i_j = 1 and link_i_j: assign_i_j - open_i <= 0, open_i binary,
-/// assign_i_j continuous and non-negative. The code is named in a comment line.
+/// Appends the strong mixed-integer formulation of the model in CPLEX LP format to text:
+/// minimise sum F open_i + sum g[i][j] assign_i_j over linked pairs (a negative cost written as
+/// "- 1 assign_i_j"), subject to demand_j: sum_i assign_i_j = 1 for every client with a link (a
+/// comment line stands for the row of a client without) and link_i_j: assign_i_j - open_i <= 0,
+/// open_i binary, assign_i_j continuous and non-negative. The code is named in a comment line.
+void AppendLpText(std::int32_t code, const UflModel& model, std::string& text);
+/// AppendLpText with the fixed cost 3000.
 void AppendLpText(std::int32_t code, const CostMatrix& g, std::string& text);
 
 }  // namespace uflgen

@@ -7,12 +7,15 @@
 #include <string>
 
 #include "uflgen/generator.h"
+#include "uflgen/model.h"
 
 namespace uflgen {
 
-/// Appends the Simple layout of g to text: "FILE: uflgen_CODE", then "100 100 0", then one line per
-/// facility i: i, its opening cost 3000 and g[i][1..100] (InfiniteCost where unlinked). Single
-/// blanks, no trailing blank, LF line ends.
+/// Appends the Simple layout of the model to text: "FILE: uflgen_CODE", then "100 100 0", then one
+/// line per facility i: i, its opening cost (the fixed cost) and g[i][1..100] (InfiniteCost where
+/// unlinked). Single blanks, no trailing blank, LF line ends.
+void AppendSimpleText(std::int32_t code, const UflModel& model, std::string& text);
+/// AppendSimpleText with the fixed cost 3000.
 void AppendSimpleText(std::int32_t code, const CostMatrix& g, std::string& text);
 
 /// A solution as UflLib states it: the facility serving each client and the total cost.
