@@ -28,12 +28,42 @@ private:
     std::uint64_t m_state;
 };
 
+// Greedy covers after the plain one, each with random near-ties: 16 find the least cover size on
+// nearly every generated code while costing less than a millisecond together.
 constexpr int kGreedyRestarts = 16;
+// The restarts' fixed seed: the same instance always gets the same incumbents.
+constexpr std::uint64_t kGreedySeed = 0x5EED;
+// A greedy score counts the newly served clients in units of kGreedyUnit and adds noise below
+// kGreedyNoise: 1.5 units, so a facility serving one client fewer than the best still wins now and
+// then, and one serving two fewer never does.
+constexpr std::int64_t kGreedyUnit = 4096;
+constexpr std::uint64_t kGreedyNoise = 6144;
 // Subgradient steps per node of the cover refutation and of the assignment bound; the children
-// start from their parent's values, so the steps add up along a path.
+// start from their parent's values, so the steps add up along a path. More steps at a node prove
+// little more there; the root's many steps give every node good multipliers to start from.
 constexpr int kRefuteSteps = 20;
 constexpr int kAssignmentSteps = 12;
 constexpr int kRootAssignmentSteps = 300;
+// The refutation's Polyak step aims at a weight difference this share of the total beyond the
+// proof: aiming at the proof itself would stop just short of it as the steps shrink.
+constexpr double kRefuteOvershoot = 0.05;
+// The assignment bound's step length shrinks by this factor per step: 12 steps still move by a
+// seventh of the first, 300 settle.
+constexpr double kAssignmentDecay = 0.85;
+// The refutation's integer weights have 30 bits: a client's weight times 100 facilities and 100
+// clients stays far inside 64 bits, and rounding moves each by less than 2^-30 of the largest.
+constexpr int kSettleBits = 30;
+// The assignment bound's scale: costs above the cheapest times it stay below kScaledLimit, the
+// multipliers below kMultiplierCap. Its sums add at most kM multipliers and kN * kM reduced
+// costs, each within kMultiplierCap. The finest scale, 2^16 steps per unit, lets the multipliers
+// move by fractions of the small integer costs of generated codes.
+constexpr std::int64_t kFinestScale = std::int64_t{1} << 16;
+constexpr std::int64_t kScaledLimit = std::int64_t{1} << 40;
+constexpr std::int64_t kMultiplierCap = std::int64_t{1} << 42;
+static_assert(kMultiplierCap <= std::numeric_limits<std::int64_t>::max() / (kN * kM + kM),
+              "the assignment bound's sums stay inside 64 bits");
+static_assert(std::int64_t{InfiniteCost} - std::numeric_limits<std::int32_t>::min() + 1 <= kScaledLimit,
+              "every matrix's costs fit at scale 1");
 
 using Weights = Table<double, kM>;            // client weights of the cover refutation
 using Multipliers = Table<std::int64_t, kM>;  // scaled multipliers of the assignment bound
@@ -77,6 +107,12 @@ Mask SelectBest(const Table<int, kN>& items, int count, int budget, const Table<
     return selected;
 }
 
+// The members of a cover, for the shrinking steps.
+struct Members {
+    Table<int, kN> items{};
+    int count = 0;
+};
+
 class CoverSearch {
 public:
     CoverSearch(const Problem& problem, Limits& limits);
@@ -95,6 +131,10 @@ private:
     }
 
     [[nodiscard]] Mask Greedy(SplitMix* noise) const;
+    [[nodiscard]] Mask ServedWithout(const Members& m, int skipA, int skipB, int skipC) const;
+    [[nodiscard]] bool DropOne(const Members& m, Mask& open) const;
+    [[nodiscard]] bool TwoByOne(const Members& m, Mask& open) const;
+    [[nodiscard]] bool ThreeByTwo(const Members& m, Mask& open) const;
     [[nodiscard]] bool ShrinkOnce(Mask& open) const;
     void ImproveAssignment(Mask& open) const;
     [[nodiscard]] Mask Heuristic() const;
@@ -102,11 +142,18 @@ private:
     [[nodiscard]] int BranchOptions(const Mask& uncovered, const Mask& allowed, Table<int, kN>& options) const;
     [[nodiscard]] int DropDominated(const Mask& uncovered, Mask& allowed, Table<int, kN>& options, int count,
                                     bool costsMatter) const;
+    void FacilityWeights(const Mask& uncovered, const Weights& u, Table<double, kN>& weight) const;
+    [[nodiscard]] bool RefuteStep(const Mask& uncovered, const Mask& top, double gap, double total, Weights& u) const;
     [[nodiscard]] CoverTest TestCover(const Mask& uncovered, Mask& allowed, int budget, Weights& u, Mask& cover) const;
     [[nodiscard]] bool Settle(const Mask& uncovered, Mask& allowed, const Table<int, kN>& useful, int count, int budget,
                               const Weights& u) const;
+    [[nodiscard]] bool NothingBetter(std::int64_t scaledBound) const;
+    void ReducedCosts(const Multipliers& v, Table<std::int64_t, kN>& reduced) const;
+    [[nodiscard]] bool AssignmentStep(const Mask& open, std::int64_t value, double theta, Multipliers& v) const;
     [[nodiscard]] std::int64_t AssignmentBound(const Mask& chosen, Mask& allowed, int budget, Multipliers& v,
                                                int steps) const;
+    void CloseByReducedCost(std::int64_t bound, const Table<int, kN>& items, int count, int budget,
+                            const Multipliers& v, Mask& allowed) const;
 
     bool FindCover(const Mask& uncovered, Mask allowed, int budget, const Mask& chosen, Weights u);
     void FindCheapest(const Mask& uncovered, Mask allowed, int budget, const Mask& chosen, Weights u, Multipliers v);
@@ -125,7 +172,6 @@ private:
     std::vector<int> m_colFacility;
     std::vector<std::int64_t> m_colCost;
     std::int64_t m_scale = 1;
-    std::int64_t m_multiplierCap = 0;
     // costDominators[i]: facilities that serve each of i's clients at no higher cost than i.
     Table<Mask, kN> m_costDominators{};
 
@@ -139,11 +185,9 @@ CoverSearch::CoverSearch(const Problem& problem, Limits& limits) : m_p(problem),
     for (int i = 0; i < kN; ++i) {
         for (const Link& link : m_p.FacilityLinks(i)) widest = std::max(widest, link.cost - m_p.cheapest[link.other]);
     }
-    // Scaled multipliers keep the bound exact integer arithmetic; the scale leaves every sum of
-    // the bound far inside 64 bits (costs above the cheapest stay below 2^33).
-    m_scale = 1 << 16;
-    while (m_scale > 1 && (widest + 1) * m_scale > (std::int64_t{1} << 40)) m_scale >>= 1;
-    m_multiplierCap = std::int64_t{1} << 42;
+    // Scaled multipliers keep the bound exact integer arithmetic (see kScaledLimit).
+    m_scale = kFinestScale;
+    while (m_scale > 1 && (widest + 1) * m_scale > kScaledLimit) m_scale >>= 1;
     for (int i = 0; i < kN; ++i) {
         m_rowStart[i] = static_cast<int>(m_rowClient.size());
         for (const Link& link : m_p.FacilityLinks(i)) {
@@ -180,8 +224,8 @@ Mask CoverSearch::Greedy(SplitMix* noise) const {
         std::int64_t bestScore = -1;
         m_p.facilities.ForEach([&](int i) {
             if (open.Test(i)) return;
-            std::int64_t score = std::int64_t{(Covers(i) & uncovered).Count()} * 4096;
-            if (noise != nullptr) score += static_cast<std::int64_t>(noise->Next() % 6144);
+            std::int64_t score = std::int64_t{(Covers(i) & uncovered).Count()} * kGreedyUnit;
+            if (noise != nullptr) score += static_cast<std::int64_t>(noise->Next() % kGreedyNoise);
             if (score > bestScore) {
                 bestScore = score;
                 best = i;
@@ -193,54 +237,60 @@ Mask CoverSearch::Greedy(SplitMix* noise) const {
     return open;
 }
 
-// One step that makes the cover smaller: drops a facility that is not needed, or replaces two
-// facilities by one, or three by two. Returns false when none applies.
-bool CoverSearch::ShrinkOnce(Mask& open) const {
-    Table<int, kN> members{};
-    int count = 0;
-    open.ForEach([&](int i) { members[count++] = i; });
-    auto servedWithout = [&](int skipA, int skipB, int skipC) {
-        Mask served;
-        for (int k = 0; k < count; ++k) {
-            const int i = members[k];
-            if (i != skipA && i != skipB && i != skipC) served |= Covers(i);
-        }
-        return served;
-    };
-    for (int a = 0; a < count; ++a) {
-        if (m_p.clients.SubsetOf(servedWithout(members[a], -1, -1))) {
-            open.Reset(members[a]);
-            return true;
-        }
+// The clients served by the members of a cover other than the skipped ones (-1: none).
+Mask CoverSearch::ServedWithout(const Members& m, int skipA, int skipB, int skipC) const {
+    Mask served;
+    for (int k = 0; k < m.count; ++k) {
+        const int i = m.items[k];
+        if (i != skipA && i != skipB && i != skipC) served |= Covers(i);
     }
-    for (int a = 0; a < count; ++a) {
-        for (int b = a + 1; b < count; ++b) {
-            const Mask rest = Minus(m_p.clients, servedWithout(members[a], members[b], -1));
+    return served;
+}
+
+// Drops a member that the others make unnecessary.
+bool CoverSearch::DropOne(const Members& m, Mask& open) const {
+    for (int a = 0; a < m.count; ++a) {
+        if (!m_p.clients.SubsetOf(ServedWithout(m, m.items[a], -1, -1))) continue;
+        open.Reset(m.items[a]);
+        return true;
+    }
+    return false;
+}
+
+// Replaces two members by one facility that serves all they alone served.
+bool CoverSearch::TwoByOne(const Members& m, Mask& open) const {
+    for (int a = 0; a < m.count; ++a) {
+        for (int b = a + 1; b < m.count; ++b) {
+            const Mask rest = Minus(m_p.clients, ServedWithout(m, m.items[a], m.items[b], -1));
             bool done = false;
             Servers(rest.First()).ForEach([&](int x) {
                 if (done || !rest.SubsetOf(Covers(x))) return;
-                open.Reset(members[a]);
-                open.Reset(members[b]);
+                open.Reset(m.items[a]);
+                open.Reset(m.items[b]);
                 open.Set(x);
                 done = true;
             });
             if (done) return true;
         }
     }
-    for (int a = 0; a < count; ++a) {
-        for (int b = a + 1; b < count; ++b) {
-            for (int c = b + 1; c < count; ++c) {
-                const Mask rest = Minus(m_p.clients, servedWithout(members[a], members[b], members[c]));
-                // Of the two new facilities, one serves the first unserved client.
+    return false;
+}
+
+// Replaces three members by two facilities; of the two, one serves the first client left unserved.
+bool CoverSearch::ThreeByTwo(const Members& m, Mask& open) const {
+    for (int a = 0; a < m.count; ++a) {
+        for (int b = a + 1; b < m.count; ++b) {
+            for (int c = b + 1; c < m.count; ++c) {
+                const Mask rest = Minus(m_p.clients, ServedWithout(m, m.items[a], m.items[b], m.items[c]));
                 bool done = false;
                 Servers(rest.First()).ForEach([&](int x) {
                     if (done) return;
                     const Mask left = Minus(rest, Covers(x));
                     m_p.facilities.ForEach([&](int y) {
                         if (done || !left.SubsetOf(Covers(y))) return;
-                        open.Reset(members[a]);
-                        open.Reset(members[b]);
-                        open.Reset(members[c]);
+                        open.Reset(m.items[a]);
+                        open.Reset(m.items[b]);
+                        open.Reset(m.items[c]);
                         open.Set(x);
                         open.Set(y);
                         done = true;
@@ -251,6 +301,14 @@ bool CoverSearch::ShrinkOnce(Mask& open) const {
         }
     }
     return false;
+}
+
+// One step that makes the cover smaller: drops a facility that is not needed, or replaces two
+// facilities by one, or three by two. Returns false when none applies.
+bool CoverSearch::ShrinkOnce(Mask& open) const {
+    Members m;
+    open.ForEach([&](int i) { m.items[m.count++] = i; });
+    return DropOne(m, open) || TwoByOne(m, open) || ThreeByTwo(m, open);
 }
 
 // Swaps one open facility for a closed one while that keeps every client served and lowers the
@@ -280,7 +338,7 @@ void CoverSearch::ImproveAssignment(Mask& open) const {
 }
 
 Mask CoverSearch::Heuristic() const {
-    SplitMix noise(0x5EED);
+    SplitMix noise(kGreedySeed);
     Mask best;
     std::int64_t bestValue = 0;
     for (int round = 0; round <= kGreedyRestarts && (round == 0 || !m_limits.Expired()); ++round) {
@@ -394,13 +452,8 @@ CoverTest CoverSearch::TestCover(const Mask& uncovered, Mask& allowed, int budge
     Weights best = u;
     double bestGap = std::numeric_limits<double>::infinity();
     Table<double, kN> weight;
-    const int* facility = m_colFacility.data();
     for (int step = 0; step < kRefuteSteps; ++step) {
-        weight.Fill(0);
-        uncovered.ForEach([&](int j) {
-            const double uj = u[j];
-            for (int p = m_colStart[j]; p < m_colStart[j + 1]; ++p) weight[facility[p]] += uj;
-        });
+        FacilityWeights(uncovered, u, weight);
         double heaviest = 0;
         double threshold = 0;
         const Mask top = SelectBest(useful, count, budget, weight, std::greater<>(), heaviest, threshold);
@@ -410,33 +463,52 @@ CoverTest CoverSearch::TestCover(const Mask& uncovered, Mask& allowed, int budge
             best = u;
         }
         if (gap < 0) break;
-        double norm = 0;
-        bool missed = false;
-        Table<int, kM> hits{};
-        top.ForEach([&](int i) {
-            for (int p = m_rowStart[i]; p < m_rowStart[i + 1]; ++p) ++hits[m_rowClient[static_cast<std::size_t>(p)]];
-        });
-        uncovered.ForEach([&](int j) {
-            norm += (1.0 - hits[j]) * (1.0 - hits[j]);
-            missed = missed || hits[j] == 0;
-        });
-        if (!missed) {
+        if (!RefuteStep(uncovered, top, gap, total, u)) {
             cover = top;
             return CoverTest::Covered;
         }
-        // A Polyak step towards a difference of 5 % of the total in favour of the proof.
-        const double length = (gap + 0.05 * total) / norm;
-        double newTotal = 0;
-        uncovered.ForEach([&](int j) {
-            u[j] = std::max(0.0, u[j] + length * (1 - hits[j]));
-            newTotal += u[j];
-        });
-        const double rescale = size / newTotal;
-        uncovered.ForEach([&](int j) { u[j] *= rescale; });
         total = size;
     }
     u = best;
     return Settle(uncovered, allowed, useful, count, budget, u) ? CoverTest::Refuted : CoverTest::Open;
+}
+
+// Each facility's weight: the sum of its uncovered clients' weights.
+void CoverSearch::FacilityWeights(const Mask& uncovered, const Weights& u, Table<double, kN>& weight) const {
+    const int* facility = m_colFacility.data();
+    weight.Fill(0);
+    uncovered.ForEach([&](int j) {
+        const double uj = u[j];
+        for (int p = m_colStart[j]; p < m_colStart[j + 1]; ++p) weight[facility[p]] += uj;
+    });
+}
+
+// One subgradient step of the refutation from the heaviest facilities top, whose weight exceeds
+// the clients' total by gap: up for the clients they miss, down for those they share, then scaled
+// back to a total of one per client. Returns false, leaving u, when top serves every uncovered
+// client: a cover within the budget.
+bool CoverSearch::RefuteStep(const Mask& uncovered, const Mask& top, double gap, double total, Weights& u) const {
+    Table<int, kM> hits{};
+    top.ForEach([&](int i) {
+        for (int p = m_rowStart[i]; p < m_rowStart[i + 1]; ++p) ++hits[m_rowClient[static_cast<std::size_t>(p)]];
+    });
+    double norm = 0;
+    bool missed = false;
+    uncovered.ForEach([&](int j) {
+        norm += (1.0 - hits[j]) * (1.0 - hits[j]);
+        missed = missed || hits[j] == 0;
+    });
+    if (!missed) return false;
+    // A Polyak step towards a difference in favour of the proof (kRefuteOvershoot).
+    const double length = (gap + kRefuteOvershoot * total) / norm;
+    double newTotal = 0;
+    uncovered.ForEach([&](int j) {
+        u[j] = std::max(0.0, u[j] + length * (1 - hits[j]));
+        newTotal += u[j];
+    });
+    const double rescale = uncovered.Count() / newTotal;
+    uncovered.ForEach([&](int j) { u[j] *= rescale; });
+    return true;
 }
 
 // The refutation's comparison in integers, so that no proof rests on rounding: true when the
@@ -451,7 +523,7 @@ bool CoverSearch::Settle(const Mask& uncovered, Mask& allowed, const Table<int, 
     Table<std::int64_t, kM> q{};
     std::int64_t total = 0;
     uncovered.ForEach([&](int j) {
-        q[j] = static_cast<std::int64_t>(u[j] / largest * static_cast<double>(std::int64_t{1} << 30));
+        q[j] = static_cast<std::int64_t>(u[j] / largest * static_cast<double>(std::int64_t{1} << kSettleBits));
         total += q[j];
     });
     Table<std::int64_t, kN> weight{};
@@ -472,38 +544,74 @@ bool CoverSearch::Settle(const Mask& uncovered, Mask& allowed, const Table<int, 
     return false;
 }
 
+// True when a scaled lower bound on the assignment excess leaves no room below the incumbent.
+// Excesses are whole numbers, so a better cover has one of m_bestExcess - 1 at most, a scaled
+// m_bestExcess * m_scale - m_scale: only a bound strictly above that rules it out. Equal to it,
+// the bound may be exact for a cover one unit better, which must still be found.
+bool CoverSearch::NothingBetter(std::int64_t scaledBound) const {
+    return scaledBound > m_bestExcess * m_scale - m_scale;
+}
+
+// Each allowed facility's reduced cost at multipliers v: the sum over its clients j of
+// min(0, cost_ij - v_j). Each client's links are cheapest first, so only those below v_j are
+// visited.
+void CoverSearch::ReducedCosts(const Multipliers& v, Table<std::int64_t, kN>& reduced) const {
+    const int* facility = m_colFacility.data();
+    const std::int64_t* cost = m_colCost.data();
+    reduced.Fill(0);
+    m_p.clients.ForEach([&](int j) {
+        const std::int64_t vj = v[j];
+        for (int p = m_colStart[j]; p < m_colStart[j + 1] && cost[p] < vj; ++p) reduced[facility[p]] += cost[p] - vj;
+    });
+}
+
+// One subgradient step of the assignment bound: each client's multiplier moves by 1 - the number
+// of open facilities that take it at a reduced cost, by a Polyak length towards the incumbent.
+// Returns false when the relaxed solution serves every client once: the bound is then exact.
+bool CoverSearch::AssignmentStep(const Mask& open, std::int64_t value, double theta, Multipliers& v) const {
+    Table<int, kM> takers{};
+    open.ForEach([&](int i) {
+        for (int p = m_rowStart[i]; p < m_rowStart[i + 1]; ++p) {
+            const int j = m_rowClient[static_cast<std::size_t>(p)];
+            takers[j] += m_rowCost[static_cast<std::size_t>(p)] < v[j] ? 1 : 0;
+        }
+    });
+    std::int64_t norm = 0;
+    m_p.clients.ForEach([&](int j) { norm += std::int64_t{1 - takers[j]} * (1 - takers[j]); });
+    if (norm == 0) return false;
+    const double length = theta * static_cast<double>(m_bestExcess * m_scale - value) / static_cast<double>(norm);
+    // The change is clamped while still a double: a double beyond 64 bits would not convert.
+    const auto cap = static_cast<double>(kMultiplierCap);
+    m_p.clients.ForEach([&](int j) {
+        const double change = std::clamp(length * (1 - takers[j]), -cap, cap);
+        v[j] = std::clamp<std::int64_t>(v[j] + static_cast<std::int64_t>(change), 0, kMultiplierCap);
+    });
+    return true;
+}
+
 // A lower bound, times m_scale, on the assignment cost above the cheapest links when the chosen
 // facilities and exactly budget more of the allowed ones are open. It is the Lagrangian
 // relaxation of "every client is served once" with multipliers v: the bound
 //     sum_j v_j + sum over the chosen and the budget selected facilities of reduced_i,
 //     reduced_i = sum over facility i's clients j of min(0, cost_ij - v_j),
-// selecting the budget allowed facilities of least reduced cost, holds for any v. Subgradient
-// steps from the parent's multipliers improve v; the best are left in v.
+// selecting the budget allowed facilities of least reduced cost, holds for any v. The chosen
+// facilities are never among the allowed ones (the searches take a facility out of allowed as
+// they choose it), so none is counted twice. Subgradient steps from the parent's multipliers
+// improve v; the best are left in v.
 std::int64_t CoverSearch::AssignmentBound(const Mask& chosen, Mask& allowed, int budget, Multipliers& v,
                                           int steps) const {
-    const std::int64_t target = m_bestExcess * m_scale;
     Table<int, kN> items;
     int count = 0;
     allowed.ForEach([&](int i) { items[count++] = i; });
-    if (count < budget) return target;  // cannot open budget more: nothing to find here
+    // Fewer than budget facilities left: no cover of this size here, a bound that prunes.
+    if (count < budget) return m_bestExcess * m_scale;
     if (budget == 0) return 0;
-    const int* facility = m_colFacility.data();
-    const std::int64_t* cost = m_colCost.data();
     Table<std::int64_t, kN> reduced;
-    // Each client's links are cheapest first, so only those below v_j are visited.
-    auto computeReduced = [&](const Multipliers& at) {
-        reduced.Fill(0);
-        m_p.clients.ForEach([&](int j) {
-            const std::int64_t vj = at[j];
-            for (int p = m_colStart[j]; p < m_colStart[j + 1] && cost[p] < vj; ++p)
-                reduced[facility[p]] += cost[p] - vj;
-        });
-    };
     std::int64_t best = std::numeric_limits<std::int64_t>::min();
     Multipliers bestV = v;
     double theta = 1.0;
     for (int step = 0; step < steps; ++step) {
-        computeReduced(v);
+        ReducedCosts(v, reduced);
         std::int64_t value = 0;
         m_p.clients.ForEach([&](int j) { value += v[j]; });
         chosen.ForEach([&](int i) { value += reduced[i]; });
@@ -513,39 +621,28 @@ std::int64_t CoverSearch::AssignmentBound(const Mask& chosen, Mask& allowed, int
             best = value;
             bestV = v;
         }
-        if (best > target - m_scale) break;  // costs are integers: nothing below the incumbent
-        // Subgradient: 1 - the number of open facilities that take the client at a reduced cost.
-        Table<int, kM> takers{};
-        open.ForEach([&](int i) {
-            for (int p = m_rowStart[i]; p < m_rowStart[i + 1]; ++p) {
-                const int j = m_rowClient[static_cast<std::size_t>(p)];
-                takers[j] += m_rowCost[static_cast<std::size_t>(p)] < v[j] ? 1 : 0;
-            }
-        });
-        double norm = 0;
-        m_p.clients.ForEach([&](int j) { norm += (1.0 - takers[j]) * (1.0 - takers[j]); });
-        if (norm == 0) break;  // the relaxed solution serves every client once: the bound is exact
-        const double length = theta * static_cast<double>(target - value) / norm;
-        m_p.clients.ForEach([&](int j) {
-            const auto change = static_cast<std::int64_t>(length * (1.0 - takers[j]));
-            v[j] = std::clamp<std::int64_t>(v[j] + change, 0, m_multiplierCap);
-        });
-        theta *= 0.85;
+        if (NothingBetter(best) || !AssignmentStep(open, value, theta, v)) break;
+        theta *= kAssignmentDecay;
     }
     v = bestV;
-    if (best > target - m_scale) return best;
-    // Fixing by reduced cost: opening an unselected facility i instead of the selected one of
-    // largest reduced cost raises the bound by their difference; where that passes the incumbent,
-    // no better cover contains i.
-    computeReduced(v);
+    if (!NothingBetter(best)) CloseByReducedCost(best, items, count, budget, v, allowed);
+    return best;
+}
+
+// Fixing by reduced cost: opening an unselected facility i instead of the selected one of
+// largest reduced cost raises the bound by their difference; where that leaves nothing better
+// than the incumbent, no better cover contains i, and i leaves allowed.
+void CoverSearch::CloseByReducedCost(std::int64_t bound, const Table<int, kN>& items, int count, int budget,
+                                     const Multipliers& v, Mask& allowed) const {
+    Table<std::int64_t, kN> reduced;
+    ReducedCosts(v, reduced);
     std::int64_t sum = 0;
     std::int64_t threshold = 0;
     const Mask selected = SelectBest(items, count, budget, reduced, std::less<>(), sum, threshold);
     for (int k = 0; k < count; ++k) {
         const int i = items[k];
-        if (!selected.Test(i) && best - threshold + reduced[i] > target - m_scale) allowed.Reset(i);
+        if (!selected.Test(i) && NothingBetter(bound - threshold + reduced[i])) allowed.Reset(i);
     }
-    return best;
 }
 
 // Searches a cover of the uncovered clients by at most budget allowed facilities; on success it is
@@ -586,9 +683,9 @@ bool CoverSearch::FindCover(const Mask& uncovered, Mask allowed, int budget, con
         const int i = options[k];
         Mask next = chosen;
         next.Set(i);
+        allowed.Reset(i);  // chosen now, and then closed for the later branches
         if (FindCover(Minus(uncovered, Covers(i)), allowed, budget - 1, next, u)) return true;
         if (m_limits.Stopped()) return false;
-        allowed.Reset(i);
     }
     return false;
 }
@@ -619,16 +716,16 @@ void CoverSearch::FindCheapest(const Mask& uncovered, Mask allowed, int budget, 
     const CoverTest test = TestCover(uncovered, allowed, budget, u, cover);
     if (test == CoverTest::Refuted) return;
     if (test == CoverTest::Covered) Offer(chosen | cover);
-    if (AssignmentBound(chosen, allowed, budget, v, kAssignmentSteps) > m_bestExcess * m_scale - m_scale) return;
+    if (NothingBetter(AssignmentBound(chosen, allowed, budget, v, kAssignmentSteps))) return;
     if (allowed != before && (count = BranchOptions(uncovered, allowed, options)) == 0) return;
     count = DropDominated(uncovered, allowed, options, count, true);
     for (int k = 0; k < count; ++k) {
         const int i = options[k];
         Mask next = chosen;
         next.Set(i);
+        allowed.Reset(i);  // chosen now, and then closed for the later branches
         FindCheapest(Minus(uncovered, Covers(i)), allowed, budget - 1, next, u, v);
         if (m_limits.Stopped()) return;
-        allowed.Reset(i);
     }
 }
 
@@ -652,7 +749,7 @@ Outcome CoverSearch::Run() {
     m_p.facilities.ForEach([&](int i) { sizes[i] = Covers(i).Count(); });
     std::sort(sizes.begin(), sizes.end(), std::greater<>());
     int level = 0;
-    for (int reach = 0; reach < m_p.clients.Count(); ++level) reach += sizes[level];
+    for (int reach = 0; reach < m_p.clients.Count();) reach += sizes[level++];
     for (; level < size; ++level) {
         Weights u;
         u.Fill(1.0);

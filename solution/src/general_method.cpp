@@ -5,18 +5,48 @@
 #include "general_method.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace uflgen::exact {
 namespace {
 
 constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();
-// Rounds of the local search at the root; each round tries every single drop, add and swap.
+// Rounds of the local search at the root; each round tries every single drop, add and swap, so
+// 50 rounds (about 50 x 5,000 evaluations) bound its time while, on the generated codes, it
+// always ends by itself within a dozen.
 constexpr int kLocalSearchRounds = 50;
+// Subgradient steps: many at the root, whose multipliers every node inherits, few at a node,
+// which starts from its parent's and needs only to follow the change of one facility.
 constexpr int kRootSteps = 300;
 constexpr int kNodeSteps = 15;
+// Each step's length shrinks by this factor: slow enough that 15 steps still move the
+// multipliers by a third of the first step, fast enough that 300 steps settle.
+constexpr double kStepDecay = 0.9;
+// The largest scaled number: multipliers, scaled costs and fixed costs stay at or below it. The
+// bound sums at most kM multipliers and kN reduced costs, each of those at least -kM times it, so
+// every sum stays within (kN * kM + kM + kN) * kScaledLimit < 2^63; the scale keeps
+// (widest cost above the cheapest + fixed cost + 1) * scale within it.
+constexpr std::int64_t kScaledLimit = std::int64_t{1} << 49;
+static_assert(kScaledLimit <= std::numeric_limits<std::int64_t>::max() / (kN * kM + kM + kN),
+              "the bound's sums stay inside 64 bits");
+// What any matrix and fixed cost can need, unscaled: a cost above a client's cheapest is at most
+// InfiniteCost - 1 - INT32_MIN.
+static_assert(std::int64_t{InfiniteCost} - std::numeric_limits<std::int32_t>::min() + kMaxFixedCost + 1 <= kScaledLimit,
+              "every matrix and fixed cost fits at scale 1");
+// The finest scale: 2^16 steps per unit of cost let the multipliers move by fractions of a unit
+// where the costs are small integers, as the generated ones (0..4) are.
+constexpr std::int64_t kFinestScale = std::int64_t{1} << 16;
 
 using Multipliers = Table<std::int64_t, kM>;
+
+// from + change, kept to 0..cap. The change is clamped while still a double: converting a double
+// beyond 64 bits (a step of a subgradient far from its target) would be undefined.
+std::int64_t ClampedStep(std::int64_t from, double change, std::int64_t cap) {
+    if (std::isnan(change)) return from;
+    const double bounded = std::clamp(change, -static_cast<double>(cap), static_cast<double>(cap));
+    return std::clamp<std::int64_t>(from + static_cast<std::int64_t>(bounded), 0, cap);
+}
 
 class GeneralSearch {
 public:
@@ -41,16 +71,31 @@ private:
     [[nodiscard]] std::int64_t Scaled(const Link& link, int client) const {
         return (link.cost - m_p.cheapest[client]) * m_scale;
     }
-    // Scaled bounds above m_p.cheapestTotal that leave no room for a better solution.
-    [[nodiscard]] std::int64_t PruneAbove() const {
-        return m_bestValue == kNone ? kNone : (m_bestValue - 1 - m_p.cheapestTotal) * m_scale;
+    // Scaled bounds above m_p.cheapestTotal that leave no room for a better solution. Run()
+    // offers a first solution before any bound is taken, so there always is an incumbent.
+    [[nodiscard]] std::int64_t PruneAbove() const { return (m_bestValue - 1 - m_p.cheapestTotal) * m_scale; }
+    // The least total cost that a scaled bound allows: solutions cost whole numbers, so it
+    // rounds up.
+    [[nodiscard]] std::int64_t Unscaled(std::int64_t scaled) const {
+        return m_p.cheapestTotal + scaled / m_scale + (scaled % m_scale > 0 ? 1 : 0);
+    }
+    [[nodiscard]] bool Servable(const Mask& usable) const {
+        bool servable = true;
+        m_p.clients.ForEach([&](int j) { servable = servable && m_p.servers[j].Intersects(usable); });
+        return servable;
     }
     [[nodiscard]] std::int64_t DualAscent(const Mask& free, Table<std::int64_t, kM>& value) const;
     [[nodiscard]] std::int64_t LagrangianBound(const Mask& open, const Mask& free, Multipliers& u, int steps,
                                                Table<std::int64_t, kN>& reduced) const;
+    [[nodiscard]] std::int64_t Subgradient(const Mask& open, const Mask& usable, const Multipliers& u,
+                                           const Table<std::int64_t, kN>& reduced, std::int64_t value,
+                                           std::int64_t limit, double theta, Multipliers& next) const;
+    void FixByReducedCost(std::int64_t bound, const Table<std::int64_t, kN>& reduced, Mask& open, Mask& free) const;
+    [[nodiscard]] Mask RelaxedSolution(const Mask& open, const Mask& free,
+                                       const Table<std::int64_t, kN>& reduced) const;
     void DropWhileCheaper(Mask& open, std::int64_t& value) const;
     void LocalSearch(Mask& open, std::int64_t& value) const;
-    void Search(Mask open, Mask free, Multipliers u);
+    void Search(Mask open, Mask free, Multipliers u, std::int64_t inherited);
 
     const Problem& m_p;
     Limits& m_limits;
@@ -58,6 +103,8 @@ private:
     std::int64_t m_cap = 0;  // multipliers above it never raise the bound
     Mask m_best;
     std::int64_t m_bestValue = kNone;
+    // When the limits stop the search: the least bound of the parts of the tree left unsearched.
+    std::int64_t m_openBound = kNone;
 };
 
 GeneralSearch::GeneralSearch(const Problem& problem, Limits& limits) : m_p(problem), m_limits(limits) {
@@ -65,11 +112,10 @@ GeneralSearch::GeneralSearch(const Problem& problem, Limits& limits) : m_p(probl
     m_p.clients.ForEach([&](int j) {
         for (const Link& link : m_p.ClientLinks(j)) widest = std::max(widest, link.cost - m_p.cheapest[j]);
     });
-    // Scaled integers keep the bound exact; every sum stays far inside 64 bits. A client's
-    // multiplier above its cheapest cost plus a fixed cost would only charge it more than a
-    // facility of its own.
-    m_scale = 1 << 16;
-    while (m_scale > 1 && (widest + m_p.fixedCost + 1) * m_scale > (std::int64_t{1} << 50)) m_scale >>= 1;
+    // Scaled integers keep the bound exact, within kScaledLimit. A client's multiplier above its
+    // cheapest cost plus a fixed cost would only charge it more than a facility of its own.
+    m_scale = kFinestScale;
+    while (m_scale > 1 && (widest + m_p.fixedCost + 1) * m_scale > kScaledLimit) m_scale >>= 1;
     m_cap = (widest + m_p.fixedCost) * m_scale;
 }
 
@@ -139,30 +185,43 @@ std::int64_t GeneralSearch::LagrangianBound(const Mask& open, const Mask& free, 
             bestU = u;
         }
         if (best > limit) break;
-        Table<int, kM> takers{};
-        usable.ForEach([&](int i) {
-            if (!open.Test(i) && reduced[i] >= 0) return;
-            for (const Link& link : m_p.FacilityLinks(i))
-                takers[link.other] += Scaled(link, link.other) < u[link.other];
-        });
-        double norm = 0;
-        m_p.clients.ForEach([&](int j) { norm += (1.0 - takers[j]) * (1.0 - takers[j]); });
-        if (norm == 0) break;  // the relaxed solution serves every client once: the bound is exact
-        const double target = limit == kNone ? static_cast<double>(value) * 1.1 + 1 : static_cast<double>(limit);
-        const double length = theta * (target + static_cast<double>(m_scale) - static_cast<double>(value)) / norm;
-        m_p.clients.ForEach([&](int j) {
-            u[j] = std::clamp<std::int64_t>(u[j] + static_cast<std::int64_t>(length * (1.0 - takers[j])), 0, m_cap);
-        });
-        theta *= 0.9;
+        Multipliers next;
+        if (Subgradient(open, usable, u, reduced, value, limit, theta, next) == 0) break;
+        u = next;
+        theta *= kStepDecay;
     }
     u = bestU;
     (void)evaluate(u);  // the reduced costs of the best multipliers
     return best;
 }
 
+// One subgradient step from u, into next: each client's multiplier moves by 1 - the number of
+// facilities of the relaxed solution that take it at a reduced cost, by a Polyak length towards
+// one unit above limit, the bound that would prune. Returns the subgradient's squared norm: 0
+// when the relaxed solution serves every client once, and the bound is exact.
+std::int64_t GeneralSearch::Subgradient(const Mask& open, const Mask& usable, const Multipliers& u,
+                                        const Table<std::int64_t, kN>& reduced, std::int64_t value, std::int64_t limit,
+                                        double theta, Multipliers& next) const {
+    Table<int, kM> takers{};
+    usable.ForEach([&](int i) {
+        if (!open.Test(i) && reduced[i] >= 0) return;
+        for (const Link& link : m_p.FacilityLinks(i)) takers[link.other] += Scaled(link, link.other) < u[link.other];
+    });
+    std::int64_t norm = 0;
+    m_p.clients.ForEach([&](int j) { norm += std::int64_t{1 - takers[j]} * (1 - takers[j]); });
+    if (norm == 0) return 0;
+    const double length = theta *
+                          (static_cast<double>(limit) + static_cast<double>(m_scale) - static_cast<double>(value)) /
+                          static_cast<double>(norm);
+    next = u;
+    m_p.clients.ForEach([&](int j) { next[j] = ClampedStep(u[j], length * (1 - takers[j]), m_cap); });
+    return norm;
+}
+
 // Closes open facilities one at a time while that lowers the total cost.
+// Each round reads the clock: a round takes up to 100 evaluations of a whole solution.
 void GeneralSearch::DropWhileCheaper(Mask& open, std::int64_t& value) const {
-    for (bool improved = true; improved;) {
+    for (bool improved = true; improved && !m_limits.Expired();) {
         improved = false;
         open.ForEach([&](int i) {
             if (improved) return;
@@ -213,16 +272,10 @@ void GeneralSearch::LocalSearch(Mask& open, std::int64_t& value) const {
     }
 }
 
-void GeneralSearch::Search(Mask open, Mask free, Multipliers u) {
-    if (m_limits.Tick()) return;
-    bool servable = true;
-    m_p.clients.ForEach([&](int j) { servable = servable && m_p.servers[j].Intersects(open | free); });
-    if (!servable) return;
-    Table<std::int64_t, kN> reduced{};
-    const std::int64_t bound = LagrangianBound(open, free, u, kNodeSteps, reduced);
-    if (bound > PruneAbove()) return;
-    // Fixing by reduced cost: a free facility whose opening (closing) alone lifts the bound past
-    // the incumbent is closed (opened).
+// Fixing by reduced cost: a free facility whose opening (closing) alone lifts the bound past the
+// incumbent is closed (opened).
+void GeneralSearch::FixByReducedCost(std::int64_t bound, const Table<std::int64_t, kN>& reduced, Mask& open,
+                                     Mask& free) const {
     const Mask undecided = free;
     const std::int64_t room = PruneAbove() - bound;
     undecided.ForEach([&](int i) {
@@ -231,10 +284,11 @@ void GeneralSearch::Search(Mask open, Mask free, Multipliers u) {
         free.Reset(i);
         if (reduced[i] < 0) open.Set(i);
     });
-    servable = true;
-    m_p.clients.ForEach([&](int j) { servable = servable && m_p.servers[j].Intersects(open | free); });
-    if (!servable) return;
-    // The relaxed solution's facilities, with what they leave unserved given its cheapest one.
+}
+
+// The relaxed solution's facilities, and for each client they leave unserved its cheapest free
+// one.
+Mask GeneralSearch::RelaxedSolution(const Mask& open, const Mask& free, const Table<std::int64_t, kN>& reduced) const {
     Mask primal = open;
     free.ForEach([&](int i) {
         if (reduced[i] < 0) primal.Set(i);
@@ -247,6 +301,24 @@ void GeneralSearch::Search(Mask open, Mask free, Multipliers u) {
             break;
         }
     });
+    return primal;
+}
+
+// Searches every solution that opens open, any of free and no other; inherited is a proven lower
+// bound (unscaled) of them all, which a stopped search leaves in m_openBound for what it did not
+// search.
+void GeneralSearch::Search(Mask open, Mask free, Multipliers u, std::int64_t inherited) {
+    if (m_limits.Tick()) {
+        m_openBound = std::min(m_openBound, inherited);
+        return;
+    }
+    if (!Servable(open | free)) return;
+    Table<std::int64_t, kN> reduced{};
+    const std::int64_t bound = LagrangianBound(open, free, u, kNodeSteps, reduced);
+    if (bound > PruneAbove()) return;
+    FixByReducedCost(bound, reduced, open, free);
+    if (!Servable(open | free)) return;
+    Mask primal = RelaxedSolution(open, free, reduced);
     std::int64_t primalValue = ValueOf(primal);
     DropWhileCheaper(primal, primalValue);
     Offer(primal, primalValue);
@@ -254,23 +326,36 @@ void GeneralSearch::Search(Mask open, Mask free, Multipliers u) {
         Offer(open, ValueOf(open));
         return;
     }
+    // The heuristic may have lowered the incumbent, or the limits stopped it.
     if (bound > PruneAbove()) return;
-    // Branch on the free facility the relaxation wants most, opened first.
+    // Branch on the free facility the relaxation wants most, opened first. The same multipliers
+    // bound both children: opening it counts its reduced cost whole, closing it drops its share.
     int pick = free.First();
     free.ForEach([&](int i) {
         if (reduced[i] < reduced[pick]) pick = i;
     });
+    const std::int64_t here = std::max(inherited, Unscaled(bound));
+    const std::int64_t openedBound = std::max(here, Unscaled(bound + std::max<std::int64_t>(0, reduced[pick])));
+    const std::int64_t closedBound = std::max(here, Unscaled(bound - std::min<std::int64_t>(0, reduced[pick])));
     free.Reset(pick);
     Mask withPick = open;
     withPick.Set(pick);
-    Search(withPick, free, u);
-    if (m_limits.Stopped()) return;
-    Search(open, free, u);
+    if (m_limits.Stopped()) {
+        m_openBound = std::min(m_openBound, std::min(openedBound, closedBound));
+        return;
+    }
+    Search(withPick, free, u, openedBound);
+    if (m_limits.Stopped()) {
+        m_openBound = std::min(m_openBound, closedBound);
+        return;
+    }
+    Search(open, free, u, closedBound);
 }
 
 Outcome GeneralSearch::Run() {
     Outcome outcome;
-    // Every client has a link, so opening all linked facilities serves them all.
+    // Every client has a link, so opening all linked facilities serves them all: the first
+    // incumbent, before any bound.
     Mask start = m_p.facilities;
     std::int64_t startValue = ValueOf(start);
     LocalSearch(start, startValue);
@@ -283,14 +368,12 @@ Outcome GeneralSearch::Run() {
         [&](int j) { u[j] = std::clamp<std::int64_t>((value[j] - m_p.cheapest[j]) * m_scale, 0, m_cap); });
     Table<std::int64_t, kN> reduced{};
     const std::int64_t lagrangian = LagrangianBound(Mask{}, m_p.facilities, u, kRootSteps, reduced);
-    // Solutions cost whole numbers: the scaled bound rounds up.
-    const std::int64_t rootBound =
-        std::max(ascent, m_p.cheapestTotal + lagrangian / m_scale + (lagrangian % m_scale > 0 ? 1 : 0));
-    Search(Mask{}, m_p.facilities, u);
+    const std::int64_t rootBound = std::max(ascent, Unscaled(lagrangian));
+    Search(Mask{}, m_p.facilities, u, rootBound);
     outcome.open = m_best;
     outcome.value = m_bestValue;
     outcome.optimal = !m_limits.Stopped();
-    outcome.bound = outcome.optimal ? m_bestValue : std::min(rootBound, m_bestValue);
+    outcome.bound = outcome.optimal ? m_bestValue : std::min(m_openBound, m_bestValue);
     return outcome;
 }
 

@@ -55,13 +55,19 @@ Limits::Limits(const SolveOptions& options)
     if (std::isnan(options.timeLimitSeconds) || options.timeLimitSeconds < 0) {
         throw std::invalid_argument("the time limit must be a number of seconds, zero or more");
     }
-    // Beyond a few centuries the limit is no limit; converting it would overflow the clock.
-    if (options.timeLimitSeconds > 1e10) {
+    // The clock counts nanoseconds in 64 bits and ends about 292 years after its start: a limit
+    // beyond half of what is left of it is no limit (it ends after 100 years at the least), and
+    // converting it would overflow the clock. Half keeps the rounding of the conversion to double
+    // far away from the end. Compared in double, where infinity fits too.
+    const double reachable =
+        std::chrono::duration<double>(std::chrono::steady_clock::time_point::max() - m_start).count() / 2;
+    if (options.timeLimitSeconds >= reachable) {
         m_deadline = std::chrono::steady_clock::time_point::max();
     } else {
         m_deadline += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(options.timeLimitSeconds));
     }
+    m_stopped = options.nodeLimit == 0 || options.timeLimitSeconds == 0;
 }
 
 double Limits::Seconds() const noexcept {

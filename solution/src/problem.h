@@ -56,23 +56,30 @@ private:
     std::vector<std::int64_t> cost;        // cost[i * kM + j]
 };
 
-/// The node and time limits of one run. Searches call Tick() once per node and give up, keeping
-/// what they have, as soon as it returns true.
+/// The node and time limits of one run. Searches call Tick() before each node and give up, keeping
+/// what they have, as soon as it returns true; long loops within a node call Expired().
 class Limits {
 public:
-    /// Throws std::invalid_argument for a negative or NaN time limit.
+    /// Throws std::invalid_argument for a negative or NaN time limit. A node limit of 0 or a time
+    /// limit of 0 stops the run before its first node: it reports the first solution found.
     explicit Limits(const SolveOptions& options);
 
+    /// Counts a node; true when the node limit is reached, the time is up or the run is
+    /// cancelled, and then the node is not to be searched.
     bool Tick() noexcept {
         if (m_stopped) return true;
+        if (m_nodes >= m_nodeLimit) {
+            m_stopped = true;
+            return true;
+        }
         ++m_nodes;
-        if (m_nodes >= m_nodeLimit) m_stopped = true;
         // Reading the clock costs about as much as a small node; every 64 nodes keeps the
         // overshoot of a time limit small.
-        if ((m_nodes & 63u) == 0) Expired();
-        return m_stopped;
+        if ((m_nodes & 63u) == 0) return Expired();
+        return false;
     }
-    /// Reads the clock now, for long steps between nodes such as the heuristics' rounds.
+    /// Reads the clock and the cancel flag now, for long steps between nodes such as the
+    /// heuristics' rounds.
     bool Expired() noexcept {
         if (!m_stopped && ((m_cancel != nullptr && m_cancel->load(std::memory_order_relaxed)) ||
                            std::chrono::steady_clock::now() >= m_deadline)) {

@@ -6,6 +6,7 @@
 #include "cover_method.h"
 #include "general_method.h"
 #include "problem.h"
+#include "solve_methods.h"
 #include "uflgen/solution.h"
 
 namespace uflgen {
@@ -19,20 +20,29 @@ void CheckFixedCost(std::int64_t fixedCost) {
 
 }  // namespace
 
-Solution SolveInstance(const CostMatrix& g, const SolveOptions& options) {
+namespace exact {
+
+Solution SolveWith(const CostMatrix& g, const SolveOptions& options, Methods methods) {
     CheckFixedCost(options.fixedCost);
-    exact::Limits limits(options);
-    const exact::Problem problem(g, options.fixedCost);
-    const bool byCover = options.allowCoverMethod && exact::CoverMethodApplies(problem);
-    const exact::Outcome outcome =
-        byCover ? exact::SolveByCover(problem, limits) : exact::SolveByBranchAndBound(problem, limits);
+    Limits limits(options);
+    const Problem problem(g, options.fixedCost);
+    const bool byCover = methods == Methods::Any && CoverMethodApplies(problem);
+    const Outcome outcome = byCover ? SolveByCover(problem, limits) : SolveByBranchAndBound(problem, limits);
+    // The proof's own check, cheap beside any search: a bound above the value, or a proof that
+    // does not meet its value, is a fault of the solver and never a result.
+    if (outcome.bound > outcome.value || (outcome.optimal && outcome.bound != outcome.value)) {
+        throw std::logic_error("the solver's bound " + std::to_string(outcome.bound) + " does not fit its value " +
+                               std::to_string(outcome.value));
+    }
 
     Solution solution;
     solution.method = byCover ? Solution::Method::Cover : Solution::Method::General;
-    solution.status = outcome.optimal ? Solution::Status::Optimal : Solution::Status::Limit;
+    // A stopped run whose bound has reached its value has proven it all the same.
+    const bool proven = outcome.optimal || outcome.bound == outcome.value;
+    solution.status = proven ? Solution::Status::Optimal : Solution::Status::Limit;
     outcome.open.ForEach([&](int i) { solution.openFacilities.push_back(i + 1); });
     problem.clients.ForEach([&](int j) {
-        for (const exact::Link& link : problem.ClientLinks(j)) {
+        for (const Link& link : problem.ClientLinks(j)) {
             if (!outcome.open.Test(link.other)) continue;
             solution.assignment[static_cast<std::size_t>(j)] = link.other + 1;
             break;
@@ -43,6 +53,12 @@ Solution SolveInstance(const CostMatrix& g, const SolveOptions& options) {
     solution.nodes = limits.Nodes();
     solution.seconds = limits.Seconds();
     return solution;
+}
+
+}  // namespace exact
+
+Solution SolveInstance(const CostMatrix& g, const SolveOptions& options) {
+    return exact::SolveWith(g, options, exact::Methods::Any);
 }
 
 std::int64_t SolutionCost(const CostMatrix& g, const std::vector<int>& openFacilities, std::int64_t fixedCost) {

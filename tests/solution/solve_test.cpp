@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "solve_methods.h"
 #include "uflgen/generator.h"
 #include "uflgen/solution.h"
 
@@ -144,8 +145,8 @@ TEST_P(SmallMatrix, BothMethodsFindTheBruteForceOptimum) {
         for (const bool allowCover : {true, false}) {
             SolveOptions options;
             options.fixedCost = c.fixedCost;
-            options.allowCoverMethod = allowCover;
-            const Solution s = SolveInstance(g, options);
+            const Solution s =
+                exact::SolveWith(g, options, allowCover ? exact::Methods::Any : exact::Methods::GeneralOnly);
             EXPECT_EQ(s.method, allowCover && highest - lowest < c.fixedCost ? Solution::Method::Cover
                                                                              : Solution::Method::General);
             EXPECT_EQ(s.status, Solution::Status::Optimal);
@@ -158,6 +159,27 @@ TEST_P(SmallMatrix, BothMethodsFindTheBruteForceOptimum) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SmallMatrix, ::testing::ValuesIn(kSmallCases),
                          [](const ::testing::TestParamInfo<SmallCase>& param) { return param.param.name; });
+
+// A matrix where the assignment bound at the optimum's node is exact and the first incumbent is
+// one unit dearer than the optimum: a search that also prunes a bound equal to one unit below the
+// incumbent loses the optimum here.
+TEST(SolveInstance, KeepsACoverOneUnitCheaperThanTheIncumbent) {
+    const int links[][3] = {{2, 24, 2},  {2, 27, 1},  {2, 52, 2},  {2, 58, 0},  {2, 81, 3},  {25, 24, 0}, {25, 52, 1},
+                            {25, 64, 3}, {25, 69, 2}, {25, 81, 1}, {30, 24, 2}, {30, 26, 2}, {30, 58, 0}, {30, 69, 1},
+                            {30, 81, 4}, {49, 24, 4}, {49, 27, 3}, {49, 48, 3}, {49, 52, 1}, {49, 58, 2}, {49, 64, 1},
+                            {49, 69, 1}, {56, 1, 0},  {56, 24, 3}, {56, 48, 3}, {56, 69, 3}, {65, 24, 0}, {65, 69, 4},
+                            {76, 24, 4}, {76, 26, 0}, {76, 27, 0}, {76, 58, 4}, {76, 64, 1}, {76, 69, 0}, {99, 24, 1},
+                            {99, 27, 0}, {99, 52, 0}, {99, 69, 0}};
+    CostMatrix g;
+    g.Fill(InfiniteCost);
+    for (const auto& link : links) g(link[0], link[1]) = link[2];
+    SolveOptions options;
+    options.fixedCost = 41;
+    const Solution s = SolveInstance(g, options);
+    EXPECT_EQ(s.method, Solution::Method::Cover);
+    EXPECT_EQ(s.value, BruteForce(g, 41));
+    EXPECT_TRUE(IsConsistent(g, s, 41));
+}
 
 TEST(SolveInstance, OpensNothingForAMatrixWithoutLinks) {
     CostMatrix g;
@@ -181,9 +203,7 @@ TEST(SolveInstance, BothMethodsAgreeOnGeneratedInstancesCutToFewerClients) {
             for (int i = 1; i <= kFacilities; ++i) g(i, j) = InfiniteCost;
         }
         const Solution cover = SolveInstance(g);
-        SolveOptions general;
-        general.allowCoverMethod = false;
-        const Solution reference = SolveInstance(g, general);
+        const Solution reference = exact::SolveWith(g, {}, exact::Methods::GeneralOnly);
         SCOPED_TRACE("code " + std::to_string(code) + ", " + std::to_string(clients) + " clients");
         EXPECT_EQ(cover.method, Solution::Method::Cover);
         EXPECT_EQ(reference.method, Solution::Method::General);
@@ -228,10 +248,10 @@ class Limited : public ::testing::TestWithParam<LimitCase> {};
 TEST_P(Limited, StopsWithAValidSolutionAndABoundBelowIt) {
     const CostMatrix g = MakeInstance(26);
     SolveOptions options;
-    options.allowCoverMethod = GetParam().allowCover;
     options.nodeLimit = GetParam().nodeLimit;
     options.timeLimitSeconds = GetParam().timeLimit;
-    const Solution s = SolveInstance(g, options);
+    const Solution s =
+        exact::SolveWith(g, options, GetParam().allowCover ? exact::Methods::Any : exact::Methods::GeneralOnly);
     EXPECT_EQ(s.status, Solution::Status::Limit);
     EXPECT_LT(s.bound, s.value);
     EXPECT_GE(s.bound, 0);

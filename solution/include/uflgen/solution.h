@@ -17,18 +17,18 @@ inline constexpr std::int64_t kMaxFixedCost = 1000000000000;
 
 /// How a run may be stopped early, and the fixed cost that each open facility pays.
 struct SolveOptions {
-    /// Wall time after which the run stops with its best solution and bound.
+    /// Wall time after which the run stops with its best solution and bound: 0 stops it before
+    /// its first search node, with the first solution found; infinity (or any limit beyond a
+    /// century) never stops it.
     double timeLimitSeconds = std::numeric_limits<double>::infinity();
-    /// Number of search nodes after which the run stops with its best solution and bound.
+    /// Number of search nodes after which the run stops with its best solution and bound; 0 stops
+    /// it before the first, with the first solution found.
     std::uint64_t nodeLimit = std::numeric_limits<std::uint64_t>::max();
     /// Cost of opening one facility, 0..kMaxFixedCost.
     std::int64_t fixedCost = kFixedCost;
     /// When set, the run stops as at a limit soon after the flag becomes true (another thread's
     /// cancel button, a stop signal).
     const std::atomic<bool>* cancel = nullptr;
-    /// Allows the minimum-cover method when the matrix permits it (see Solution::Method). Turned
-    /// off, every matrix goes to the general branch and bound, which tests compare against.
-    bool allowCoverMethod = true;
 };
 
 /// The best solution a run found and what it proved about it.
@@ -54,7 +54,8 @@ struct Solution {
     std::array<int, kClients> assignment{};
     /// Total cost of the solution: fixed cost times the open facilities plus the assignment.
     std::int64_t value = 0;
-    /// Proven lower bound of the optimum; equal to value when the status is Optimal.
+    /// Proven lower bound of the optimum, never above value; equal to value when the status is
+    /// Optimal.
     std::int64_t bound = 0;
     /// Search nodes visited.
     std::uint64_t nodes = 0;
@@ -66,7 +67,8 @@ struct Solution {
 /// one costs options.fixedCost, and every client j is served by its cheapest linked open facility
 /// (g(i, j) < InfiniteCost). A client without any link takes no part. Reentrant: runs on separate
 /// matrices may go on in parallel. Throws std::invalid_argument for a fixed cost outside
-/// 0..kMaxFixedCost or a negative or NaN time limit.
+/// 0..kMaxFixedCost or a negative or NaN time limit, and std::logic_error should the run's own
+/// check find a bound above its value (a fault of the solver, never a result).
 [[nodiscard]] Solution SolveInstance(const CostMatrix& g, const SolveOptions& options = {});
 
 /// The total cost of opening exactly the given facilities (1-based, any order) with every client
