@@ -1,7 +1,13 @@
-# One interface target with the project's warning set and language level; every target of ours
-# links it PRIVATE, so neither reaches the programs that use the installed library.
+# One interface target with the project's warning set and nothing else; every target of ours
+# links it PRIVATE, so it never reaches the programs that use the installed library. The language
+# level and the sanitizers are on uflgen_options (UflgenOptions.cmake).
+#
+# Warnings are errors only where UFLGEN_WARNINGS_AS_ERRORS is on: the developers' and CI presets
+# turn it on; a packaging build, or a project that includes this one, must not fail because a newer
+# compiler warns about something new.
+option(UFLGEN_WARNINGS_AS_ERRORS "Treat compiler warnings as errors (the developers' and CI presets)" OFF)
+
 add_library(uflgen_warnings INTERFACE)
-target_compile_features(uflgen_warnings INTERFACE cxx_std_20)
 if(MSVC)
     target_compile_options(uflgen_warnings INTERFACE /W4 $<$<BOOL:${UFLGEN_WARNINGS_AS_ERRORS}>:/WX>)
 else()
@@ -15,10 +21,3 @@ else()
         -Wnon-virtual-dtor
         $<$<BOOL:${UFLGEN_WARNINGS_AS_ERRORS}>:-Werror>)
 endif()
-
-# The libraries in the export set take the same options without linking uflgen_warnings, which
-# would otherwise be named in their exported link interface.
-function(uflgen_use_build_options target)
-    target_compile_options(${target} PRIVATE $<TARGET_PROPERTY:uflgen_warnings,INTERFACE_COMPILE_OPTIONS>)
-    target_compile_features(${target} PRIVATE cxx_std_20)
-endfunction()

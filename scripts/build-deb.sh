@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh build
-cmake --preset release -DBUILD_TESTING=OFF >/dev/null
-cmake --build --preset release -j "$(nproc)"
-(cd build/release && cpack -G DEB)
-ls -1 "$PWD"/build/release/*uflgen*.deb
+cmake --preset package >/dev/null
+cmake --build --preset package -j "$(nproc)"
+(cd build/package && cpack -G DEB)
+ls -1 "$PWD"/build/package/*uflgen*.deb

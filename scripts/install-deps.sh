@@ -7,7 +7,6 @@ build_packages=(
     cmake g++ make pkg-config clang-format
     qt6-base-dev            # the window
     libcli11-dev            # the command-line tool's options
-    libgtest-dev libbenchmark-dev
     fonts-liberation        # metric-compatible stand-ins for Arial and Courier New
     librsvg2-bin            # PNG icons rendered from the SVG
     help2man                # the command-line tool's man page
@@ -15,6 +14,7 @@ build_packages=(
     python3-dev python3-numpy pybind11-dev python3-pybind11  # the Python module, for Debian's python3
 )
 test_packages=(
+    libgtest-dev libbenchmark-dev  # the tests and the benchmarks (the packages need neither)
     xvfb xauth x11-utils openbox wmctrl  # the real program under a virtual X server and window manager
     x11-xserver-utils xdotool  # the desktop's resolution (xrdb) and a user's clicks and keys on it
     imagemagick             # screenshots of it

@@ -1,5 +1,6 @@
 // Generates instances in parallel with the installed library, from codes typed the way users type
-// them, and checks what every user relies on.
+// them, checks what every user relies on, and solves one code with the installed solver.
+#include <uflgen/solution.h>
 #include <uflgen/uflgen.h>
 
 #include <cstdio>
@@ -45,6 +46,10 @@ int main() {
             uflgen::GenerateInstance(codes.At(0), g);
             const uflgen::LinkTable links(g);
             if (links.Total() != 1000 || links.Client(1)[0].facility != 36) return;
+            // The stream's way, without a matrix, gives the same bytes.
+            uflgen::LinkTable drawn;
+            uflgen::GenerateInstance(codes.At(0), drawn);
+            if (uflgen::RenderInstanceText(drawn) != uflgen::RenderInstanceText(g)) return;
             texts[k] = uflgen::RenderInstanceText(g);
         });
     }
@@ -57,5 +62,18 @@ int main() {
     }
     std::printf("consumer %s: code 332 gives %zu bytes, first line \"%s\"\n", uflgen::kVersion, texts[0].size(),
                 texts[0].substr(62, 14).c_str());
+
+    // Code 8's optimum is 33185 with 11 facilities open (docs/optima.csv), found in a fraction of a
+    // second; the cost of those facilities, computed on its own, is the same.
+    const uflgen::CostMatrix g8 = uflgen::MakeInstance(8);
+    const uflgen::Solution solution = uflgen::SolveInstance(g8);
+    const std::vector<int> expected = {3, 8, 11, 12, 16, 22, 51, 66, 71, 81, 96};
+    if (solution.status != uflgen::Solution::Status::Optimal || solution.value != 33185 ||
+        solution.openFacilities != expected || uflgen::SolutionCost(g8, solution.openFacilities) != 33185) {
+        std::fprintf(stderr, "unexpected solution of code 8: value %lld, %zu open\n",
+                     static_cast<long long>(solution.value), solution.openFacilities.size());
+        return 1;
+    }
+    std::printf("consumer: code 8 solved, optimum %lld\n", static_cast<long long>(solution.value));
     return 0;
 }
