@@ -23,7 +23,9 @@ stage() {
 
 passed=0
 failures=0
+skipped=0
 # Each stage is a configure, build and test preset of the same name; its test counts are added up.
+# A skipped test (ctest lists it under "did not run") counts as skipped, not as passed.
 run_preset() {
     local log status
     # The Windows window program needs Qt for Windows, built once into a cache outside the tree.
@@ -34,14 +36,16 @@ run_preset() {
     ctest --preset "$1" -j "$jobs" 2>&1 | tee "$log" || status=$?
     local summary
     summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)
-    rm -f "$log"
     if [[ -n "$summary" ]]; then
-        local failed_count total
+        local failed_count total skipped_count
         failed_count=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$summary")
         total=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$summary")
-        passed=$((passed + total - failed_count))
+        skipped_count=$(sed -n '/^The following tests did not run:/,/^$/p' "$log" | grep -cE '\((Skipped|Disabled)\)$' || true)
+        passed=$((passed + total - failed_count - skipped_count))
         failures=$((failures + failed_count))
+        skipped=$((skipped + skipped_count))
     fi
+    rm -f "$log"
     return "$status"
 }
 
@@ -60,7 +64,7 @@ done
 
 if ((${#failed[@]} > 0)); then
     echo "FAILED stages: ${failed[*]}"
-    echo "Tests: $passed passed, $failures failed"
+    echo "Tests: $passed passed, $failures failed, $skipped skipped"
     exit 1
 fi
-echo "Tests: $passed passed, $failures failed"
+echo "Tests: $passed passed, $failures failed, $skipped skipped"
