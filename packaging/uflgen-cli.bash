@@ -1,39 +1,76 @@
-# Bash completion of uflgen-cli: its options and subcommands, the formats, and files or folders
-# where an option takes one. Options, subcommands and formats are read from the --help of the tool
-# being completed, so that what a newer tool offers completes too.
+# Bash completion of uflgen-cli: its subcommands, the options of the command or subcommand being
+# typed, the choices of an option (the formats), and files or folders where an option takes one.
+# All of it is read from the --help of the tool being completed, so that what a newer tool offers
+# completes too.
+
+# _uflgen_cli_options HELP: one line "NAME VALUE" per option name in the Options section of a help
+# text, VALUE being the option's value as the help shows it (FILE, DIR, FMT:{a,b}=a, N:UINT, ...)
+# or empty for a flag.
+_uflgen_cli_options() {
+    local names value name
+    sed -n '/^Options:/,/^$/p' <<<"$1" | sed -n -E 's/^  (-[^ ]+)( ([^ ]+))?.*/\1 \3/p' |
+        while read -r names value; do
+            for name in ${names//,/ }; do printf '%s %s\n' "$name" "$value"; done
+        done
+}
+
+# _uflgen_cli_value OPTIONS NAME: the value of option NAME in the lines of _uflgen_cli_options.
+_uflgen_cli_value() {
+    awk -v name="$2" '$1 == name { print $2; exit }' <<<"$1"
+}
+
 _uflgen_cli() {
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=${COMP_WORDS[COMP_CWORD - 1]}
     local tool=${COMP_WORDS[0]}
-    case $prev in
-        -f | --format)
-            local formats
-            formats=$("$tool" --help 2>/dev/null | sed -n '/^Formats/,/^$/s/^  \([a-z0-9_-]*\)  .*/\1/p')
-            mapfile -t COMPREPLY < <(compgen -W "$formats" -- "$cur")
-            return
-            ;;
-        -o | --output | --codes-from)
-            compopt -o filenames 2>/dev/null
-            mapfile -t COMPREPLY < <(compgen -f -- "$cur")
-            return
-            ;;
-        -d | --dir)
-            compopt -o filenames 2>/dev/null
-            mapfile -t COMPREPLY < <(compgen -d -- "$cur")
-            return
-            ;;
-        -n | --name | -j | --jobs)
-            COMPREPLY=()
-            return
-            ;;
-    esac
-    local help words
+    local help subcommands options
     help=$("$tool" --help 2>/dev/null)
-    if [[ $cur == -* ]]; then
-        words=$(sed -n 's/^  \(-[a-zA-Z]\),\(--[a-z-]*\).*/\1 \2/p; s/^  \(--[a-z-]*\).*/\1/p' <<<"$help")
-    else
-        words=$(sed -n '/^Subcommands:/,/^$/s/^  \([a-z][a-z-]*\) .*/\1/p' <<<"$help")
+    subcommands=$(sed -n '/^Subcommands:/,/^$/s/^  \([a-z][a-z0-9-]*\) .*/\1/p' <<<"$help")
+    options=$(_uflgen_cli_options "$help")
+
+    # The subcommand is the first word before the cursor that names one and is no option's value.
+    local i word value subcommand=
+    for ((i = 1; i < COMP_CWORD; i++)); do
+        word=${COMP_WORDS[i]}
+        [[ $word == -- ]] && break
+        if [[ $word == -* && -n $(_uflgen_cli_value "$options" "$word") ]]; then
+            ((i++))
+        elif [[ $word != -* ]] && grep -qx -- "$word" <<<"$subcommands"; then
+            subcommand=$word
+            options=$(_uflgen_cli_options "$("$tool" "$subcommand" --help 2>/dev/null)")
+            break
+        fi
+    done
+
+    # The word after an option that takes a value: its choices, a file, a folder, or nothing.
+    if [[ $prev == -* ]]; then
+        value=$(_uflgen_cli_value "$options" "$prev")
+        if [[ -n $value ]]; then
+            case $value in
+                *'{'*'}'*)
+                    local choices=${value#*\{}
+                    choices=${choices%%\}*}
+                    mapfile -t COMPREPLY < <(compgen -W "${choices//,/ }" -- "$cur")
+                    ;;
+                FILE*)
+                    compopt -o filenames 2>/dev/null
+                    mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+                    ;;
+                DIR*)
+                    compopt -o filenames 2>/dev/null
+                    mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+                    ;;
+                *) COMPREPLY=() ;;
+            esac
+            return
+        fi
     fi
-    mapfile -t COMPREPLY < <(compgen -W "$words" -- "$cur")
+    if [[ $cur == -* ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "$(cut -d' ' -f1 <<<"$options")" -- "$cur")
+    elif [[ -z $subcommand ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "$subcommands" -- "$cur")
+    else
+        COMPREPLY=()
+    fi
 }
 complete -F _uflgen_cli uflgen-cli

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# The bash completion against the real tool: options, formats, folders.
+# The bash completion against the real tool: every option that the help of the tool and of each
+# subcommand lists, the subcommands, the formats, files and folders where an option takes one.
 # Usage: completion_test.sh COMPLETION_FILE TOOL WORK_DIR
 set -euo pipefail
+source "$(dirname "$0")/help_options.sh"
 source "$1"
 tool=$2
 work=$3
 rm -rf "$work" && mkdir -p "$work/instances" && cd "$work" && touch list.txt
 failed=0
-# complete WORD... : the completions of the last word after the tool
+# complete_words WORD... : the completions of the last word after the tool, sorted, on one line
 complete_words() {
     COMP_WORDS=("$tool" "$@")
     COMP_CWORD=$#
@@ -25,6 +27,7 @@ expect() {
         failed=1
     fi
 }
+# expected  words typed (the last one is completed)
 expect 'lp ' -f l
 expect 'orlib ' --format o
 expect '--codes-from ' --co
@@ -32,13 +35,36 @@ expect '--dir ' -o x --di
 expect 'instances ' -d ins
 expect 'list.txt ' --codes-from li
 expect '' -j ''
+expect 'solve ' s
+expect 'solve ' -q -o out.txt so
+expect 'check ' -d instances 332 c
+expect '--time-limit ' solve --t
+expect '--node-limit ' -q solve 0..9 --n
+expect 'list.txt ' solve -o li
+expect '' solve --time-limit ''
+expect '' solve s
+expect '--solution ' check 332 --so
+expect 'list.txt ' check 332 -s li
+# A word after an option's value is no subcommand: -o's file may be called "solve".
+expect '--format ' -o solve --fo
 formats=$(complete_words -f '')
-for format in sparse orlib lp; do
+for format in sparse orlib lp mps simple; do
     [[ " $formats" == *" $format "* ]] || { echo "FAIL: -f offers '$formats', no $format" >&2; failed=1; }
 done
-options=$(complete_words -)
-for option in -o --output -d --dir -n --name -f --format -j --jobs -q --quiet --help --version; do
-    [[ " $options" == *" $option "* ]] || { echo "FAIL: - offers '$options', no $option" >&2; failed=1; }
+
+# Every option of the help, for the tool and for each subcommand.
+commands=("")
+mapfile -t -O 1 commands < <(help_subcommands "$tool")
+((${#commands[@]} > 1)) || { echo "FAIL: the help lists no subcommands" >&2; failed=1; }
+for command in "${commands[@]}"; do
+    words=(${command:+"$command"})
+    offered=$(complete_words "${words[@]}" -)
+    names=$(help_option_names "$tool" ${command:+"$command"})
+    [[ -n "$names" ]] || { echo "FAIL: no options in the help of '$command'" >&2; failed=1; }
+    for option in $names; do
+        [[ " $offered" == *" $option "* ]] ||
+            { echo "FAIL: uflgen-cli $command - offers '$offered', no $option" >&2; failed=1; }
+    done
 done
-((failed == 0)) && echo "bash completion test passed"
+((failed == 0)) && echo "bash completion test passed: ${#commands[@]} commands"
 exit $failed
