@@ -26,7 +26,7 @@ test_packages=(
     g++-mingw-w64-x86-64 wine wine64  # the Windows build and its tests
     g++-mingw-w64-x86-64-posix ninja-build dpkg-dev xz-utils  # Qt for Windows from Debian's qt6-base sources
     nsis icoutils           # the Windows installer, the program's icon and its resource checks
-    desktop-file-utils appstream  # packaging checks
+    desktop-file-utils appstream lintian  # packaging checks: the desktop entry, the metadata, the .deb files
     ccache                  # the test stages' compiles cached outside the tree, reused by later runs
 )
 

@@ -24,8 +24,8 @@ echo "installer $(basename "$installer"): $size bytes, zip $(stat -c %s "${zips[
 
 top=$(basename "${zips[0]}" .zip)
 files=$(unzip -Z1 "${zips[0]}" | grep -v '/$' | sort | tr '\n' ' ')
-# The two programs and the table of proven optima that ships with them.
-[[ "$files" == "$top/bin/uflgen-cli.exe $top/bin/uflgen.exe $top/share/doc/uflgen/optima.csv " ]] ||
+# The two programs, the README, the licence and the notices, and the table of proven optima.
+[[ "$files" == "$top/LICENSE.txt $top/README.md $top/THIRD-PARTY-NOTICES.txt $top/bin/uflgen-cli.exe $top/bin/uflgen.exe $top/share/doc/uflgen/optima.csv " ]] ||
     fail "zip holds: $files"
 unzip -q "${zips[0]}" -d "$out/zip"
 exe=$out/zip/$top/bin/uflgen.exe
@@ -35,9 +35,14 @@ grep -q 'Subsystem.*Windows GUI' <<<"$headers" || fail "uflgen.exe is not a GUI 
 resources=$(wrestool -l "$exe")
 grep -q 'type=14' <<<"$resources" || fail "uflgen.exe has no icon: $resources"
 grep -q 'type=16' <<<"$resources" || fail "uflgen.exe has no version information: $resources"
+cli_version=$(wrestool -x --raw -t 16 "$out/zip/$top/bin/uflgen-cli.exe" | strings -e l)
+[[ "$cli_version" == *"uflgen command-line tool"*"uflgen-cli.exe"* ]] || fail "uflgen-cli.exe has no version information"
+# The licence page shows the project's licence, not CPack's placeholder.
+license_page=$(sed -n 's/.*MUI_PAGE_LICENSE "\(.*\)"/\1/p' "$out/_CPack_Packages/win64/NSIS/project.nsi")
+[[ -f "$license_page" && "$(head -1 "$license_page")" == "MIT License" ]] || fail "licence page shows '$license_page'"
 
 "$wine" "$installer" /S "/D=$dest"
-for file in bin/uflgen.exe bin/uflgen-cli.exe Uninstall.exe; do
+for file in bin/uflgen.exe bin/uflgen-cli.exe Uninstall.exe LICENSE.txt THIRD-PARTY-NOTICES.txt README.md; do
     [[ -f "$installed/$file" ]] || fail "not installed: $file"
 done
 # The entry's folder is the one chosen at the first install (remembered in the registry).
