@@ -66,7 +66,7 @@ CLI::Validator NotEmpty() {
 
 }  // namespace
 
-GenerateCommand::GenerateCommand(CLI::App& app) {
+GenerateCommand::GenerateCommand(CLI::App& app) : Command(app) {
     app.footer(Concat({CodeFormsHelp(), "\n", FormatsHelp(), "\n", kExamples, "\n", kExitStatus}));
     AddCodeOptions(app, m_codes);
     auto* output = app.add_option("-o,--output", m_output, "Write every instance into FILE ('-': standard output)")
@@ -96,7 +96,7 @@ GenerateCommand::GenerateCommand(CLI::App& app) {
     app.add_flag("-q,--quiet", m_quiet, "No progress bar");
 }
 
-int GenerateCommand::Run() const {
+int GenerateCommand::Run() {
     const CodeList codes = ReadCodes(m_codes);
     const InstanceFormatInfo& format = *FindInstanceFormat(m_format);  // the option allows no other name
     const bool toFolder = m_folderOption->count() > 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "code_input.h"
+#include "command.h"
 
 namespace CLI {
 class App;
@@ -13,17 +14,16 @@ class Option;
 
 namespace uflgen::cli {
 
-class GenerateCommand {
+class GenerateCommand final : public Command {
 public:
-    /// Adds the command's arguments, options and help to app, which keeps references to this.
+    /// Adds the command's arguments, options and help to app, the tool's own, which keeps
+    /// references to this.
     explicit GenerateCommand(CLI::App& app);
-    GenerateCommand(const GenerateCommand&) = delete;
-    GenerateCommand& operator=(const GenerateCommand&) = delete;
 
     /// Generates and writes what the parsed command line asks for; returns the exit status. Throws
     /// UsageError or EConvertError before anything is written, FileFailure for a failed write,
     /// Interrupted for a stop signal.
-    [[nodiscard]] int Run() const;
+    [[nodiscard]] int Run() override;
 
 private:
     CodeArguments m_codes;

@@ -85,46 +85,33 @@ void CheckNamePattern(std::string_view pattern) {
     }
 }
 
-StreamOutput::StreamOutput(std::string path, std::uint64_t total)
-    : m_path(std::move(path)), m_shownName(m_path == "-" ? "standard output" : Quoted(m_path)), m_total(total) {}
+StreamOutput::StreamOutput(std::string path, std::uint64_t total) : m_output(std::move(path)), m_total(total) {}
 
 void StreamOutput::Write(std::int32_t code, std::string_view text) {
-    if (!m_file) {
-        try {
-            m_file.emplace(m_path == "-" ? OutputFile::StandardOutput() : OutputFile(m_path));
-        } catch (const EInOutError& e) {
-            throw FileFailure(
-                Concat({Failed(Concat({"cannot create ", m_shownName}), code, e), " Nothing was written."}));
-        }
-    }
-    try {
-        m_file->Write(text);
-    } catch (const EInOutError& e) {
-        const std::string complete =
-            m_complete == 0
-                ? std::string("No instance is complete; the first")
-                : Concat({Counted(m_complete, "instance"), m_complete == 1 ? " is" : " are", " complete; the next"});
-        throw FileFailure(Concat({Failed(Concat({"cannot write ", m_shownName}), code, e), " ", complete, ", code ",
-                                  std::to_string(code), ", is cut short."}));
-    }
+    m_output.Open(code, [] { return std::string("Nothing was written."); });
+    m_output.Write(text, code, [this, code] { return WhatIsCutShort(code); });
     ++m_complete;
     m_lastCode = code;
 }
 
+std::string StreamOutput::WhatIsCutShort(std::int32_t code) const {
+    const std::string complete =
+        m_complete == 0
+            ? std::string("No instance is complete; the first")
+            : Concat({Counted(m_complete, "instance"), m_complete == 1 ? " is" : " are", " complete; the next"});
+    return Concat({complete, ", code ", std::to_string(code), ", is cut short."});
+}
+
 void StreamOutput::Finish() {
-    if (!m_file) return;
-    try {
-        m_file->Close();
-    } catch (const EInOutError& e) {
-        throw FileFailure(Concat({Failed(Concat({"cannot close ", m_shownName}), m_lastCode, e), " All ",
-                                  Counted(m_complete, "instance"), " were written; the end of the file may be lost."}));
-    }
+    m_output.Close(m_lastCode, [this] {
+        return Concat({"All ", Counted(m_complete, "instance"), " were written; the end of the file may be lost."});
+    });
 }
 
 std::string StreamOutput::StoppedAt() const {
     if (m_complete == 0) return "before the first instance: nothing was written";
-    return Concat({"after ", std::to_string(m_complete), " of ", Counted(m_total, "instance"), ": ", m_shownName,
-                   " ends with code ", std::to_string(m_lastCode), ", complete"});
+    return Concat({"after ", std::to_string(m_complete), " of ", Counted(m_total, "instance"), ": ",
+                   m_output.ShownName(), " ends with code ", std::to_string(m_lastCode), ", complete"});
 }
 
 FolderOutput::FolderOutput(std::string folder, std::string pattern, std::uint64_t total)

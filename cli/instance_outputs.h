@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "uflgen/output_file.h"
+#include "text_output.h"
 
 namespace uflgen::cli {
 
@@ -44,10 +44,10 @@ public:
     [[nodiscard]] std::string StoppedAt() const override;
 
 private:
-    std::string m_path;
-    std::string m_shownName;
+    [[nodiscard]] std::string WhatIsCutShort(std::int32_t code) const;
+
+    TextOutput m_output;
     std::uint64_t m_total;
-    std::optional<OutputFile> m_file;
     std::uint64_t m_complete = 0;
     std::int32_t m_lastCode = 0;
 };

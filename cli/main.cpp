@@ -6,16 +6,18 @@
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <vector>
+#include <system_error>
 
+#include "check_command.h"
 #include "command.h"
 #include "failures.h"
 #include "generate_command.h"
 #include "signals.h"
 #include "solve_command.h"
+#include "text_output.h"
 #include "uflgen/code_text.h"
 #include "uflgen/errors.h"
-#include "uflgen/output_file.h"
+#include "uflgen/readers.h"
 
 #ifndef UFLGEN_VERSION
 #define UFLGEN_VERSION "0"
@@ -25,15 +27,6 @@ namespace uflgen::cli {
 namespace {
 
 constexpr const char* kProgram = "uflgen-cli";
-
-void WriteToStandardOutput(const std::string& text) {
-    try {
-        OutputFile out = OutputFile::StandardOutput();
-        out.Write(text);
-    } catch (const EInOutError& e) {
-        throw FileFailure(Concat({"cannot write standard output: ", MessageWithPeriod(SystemDescription(e))}));
-    }
-}
 
 // Parses the command line. Help and version are answered here (written like any output, so that a
 // full disk is reported); then true is returned and nothing else runs. CLI11's refusals become
@@ -71,24 +64,36 @@ int main(int argc, char** argv) {
             "instance completely.",
             kProgram};
         app.set_version_flag("--version", std::string(kProgram) + " " + UFLGEN_VERSION);
-        const GenerateCommand generate(app);
+        GenerateCommand generate(app);
 
-        // Subcommands plug in here: each adds its own CLI::App under app and says what it runs, e.g.
-        // subcommands.push_back(AddSolveCommand(app)). Without one, the tool generates.
-        std::vector<Subcommand> subcommands;
-        subcommands.push_back(AddSolveCommand(app));
-        subcommands.push_back(AddCheckCommand(app));
+        // Subcommands plug in here: each adds its own CLI::App under app. Without one, the tool
+        // generates.
+        SolveCommand solve(app);
+        CheckCommand check(app);
         app.require_subcommand(0, 1);
 
         if (AnsweredByParsing(app, argc, argv)) return kExitSuccess;
-        for (const Subcommand& subcommand : subcommands) {
-            if (subcommand.app->parsed()) return subcommand.run();
+        for (Command* subcommand : {static_cast<Command*>(&solve), static_cast<Command*>(&check)}) {
+            if (!subcommand->App().parsed()) continue;
+            RefuseArgumentsBefore(app, subcommand->App());
+            return subcommand->Run();
         }
         return generate.Run();
     } catch (const Failure& e) {
         return Report(e.Message(), e.ExitStatus());
     } catch (const uflgen::EConvertError& e) {
         return Report(e.Message(), kExitUsage);
+    } catch (const uflgen::EFormatError& e) {
+        return Report(e.Message(), kExitUsage);
+    } catch (const uflgen::EReadError& e) {
+        return Report(e.Message(), kExitUsage);
+    } catch (const std::system_error& e) {
+        if (e.code() == std::errc::resource_unavailable_try_again) {
+            // Only starting a thread fails so: the system has no more for this process.
+            return Report(Concat({"cannot start the threads: ", e.code().message(), "; try a smaller -j"}),
+                          kExitInternal);
+        }
+        return Report(Concat({"internal error: ", e.what()}), kExitInternal);
     } catch (const uflgen::EInOutError& e) {
         return Report(SystemDescription(e), kExitFileFailure);
     } catch (const std::exception& e) {

@@ -1,9 +1,18 @@
 // Signal dispositions of the tool. The handler only stores the signal's number: the run looks at
 // it between instances and unwinds, so the clean-up is ordinary code, not signal-handler code.
+// A write that waits for a stalled reader would never get there, and the signal may have come to
+// any thread: a waker thread, woken by the handler, then interrupts the run's thread until it ends.
 #include "signals.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
+
+#ifndef _WIN32
+#include <pthread.h>
+#include <semaphore.h>
+#endif
 
 namespace uflgen::cli {
 namespace {
@@ -11,7 +20,22 @@ namespace {
 std::atomic<int> pendingStop{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the handler may only touch a lock-free atomic");
 
-extern "C" void RecordStopSignal(int signal) { pendingStop.store(signal, std::memory_order_relaxed); }
+#ifndef _WIN32
+// Interrupts a blocking call of the run's thread; its handler does nothing else.
+constexpr int kWakeSignal = SIGURG;
+constexpr auto kWakeInterval = std::chrono::milliseconds(20);
+sem_t stopCame;  // posted by the handler, which may call sem_post and nothing that locks
+pthread_t runThread;
+
+extern "C" void Wake(int) {}
+#endif
+
+extern "C" void RecordStopSignal(int signal) {
+    pendingStop.store(signal, std::memory_order_relaxed);
+#ifndef _WIN32
+    sem_post(&stopCame);
+#endif
+}
 
 #ifndef _WIN32
 void Install(int signal, void (*handler)(int), int flags) {
@@ -37,12 +61,30 @@ void CatchStopSignals() {
     std::signal(SIGINT, RecordStopSignal);  // reset to the default when it comes, as SA_RESETHAND does
     std::signal(SIGTERM, RecordStopSignal);
 #else
+    static bool started = false;
+    if (!started) {
+        started = true;
+        sem_init(&stopCame, 0, 0);
+        runThread = pthread_self();
+        Install(kWakeSignal, Wake, 0);  // no SA_RESTART: the interrupted call returns
+        std::thread([] {
+            while (sem_wait(&stopCame) != 0) {
+            }
+            // Until the process ends: the run may be between two calls at the first interruption.
+            for (;;) {
+                pthread_kill(runThread, kWakeSignal);
+                std::this_thread::sleep_for(kWakeInterval);
+            }
+        }).detach();
+    }
     // SA_RESTART keeps reads and writes going; SA_RESETHAND lets a second signal end the program.
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) Install(signal, RecordStopSignal, SA_RESTART | SA_RESETHAND);
 #endif
 }
 
 int PendingStopSignal() noexcept { return pendingStop.load(std::memory_order_relaxed); }
+
+bool StopSignalPending() noexcept { return PendingStopSignal() != 0; }
 
 std::string SignalName(int signal) {
     switch (signal) {

@@ -12,10 +12,15 @@ void IgnoreWriteSignals();
 
 /// From now on SIGINT, SIGTERM and SIGHUP only record that they came; PendingStopSignal() says so.
 /// A second one ends the program as it normally would, for a run that no longer gets to a check.
+/// Call it on the thread that writes the output: after a stop signal that thread's blocking calls
+/// are interrupted every few milliseconds, so that a write waiting for a stalled reader ends too.
 void CatchStopSignals();
 
 /// The stop signal that came since CatchStopSignals, 0 when none did.
 [[nodiscard]] int PendingStopSignal() noexcept;
+
+/// Whether one came: what the run's writes ask when a signal interrupts them.
+[[nodiscard]] bool StopSignalPending() noexcept;
 
 /// "SIGINT", "SIGTERM", ... for the messages.
 [[nodiscard]] std::string SignalName(int signal);

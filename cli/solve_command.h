@@ -1,15 +1,16 @@
-// The tool's solver commands: `uflgen-cli solve CODES...` proves each code's optimum and writes a
-// CSV row per code; `uflgen-cli check CODE FACILITY...` prints what a given solution really costs.
+// `uflgen-cli solve CODES...`: proves each code's optimum and writes a CSV row per code.
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
+#include "code_input.h"
 #include "command.h"
 #include "uflgen/solution.h"
 
 namespace CLI {
-class App;
+class Option;
 }
 
 namespace uflgen::cli {
@@ -20,14 +21,25 @@ inline constexpr const char* kSolveHeader = "code,status,value,bound,open,facili
 /// One row of the solve command's output for a code's solution, with its line end.
 [[nodiscard]] std::string SolveRow(std::int32_t code, const Solution& solution);
 
-/// Adds `solve` under app: codes (arguments and --codes-from) in, one row per code out, in code
-/// order, from several threads. Its run throws UsageError or EConvertError before anything is
-/// written, FileFailure for a failed write, Interrupted for a stop signal.
-[[nodiscard]] Subcommand AddSolveCommand(CLI::App& app);
+/// Codes (arguments and --codes-from) in, one row per code out, in code order, from several threads.
+class SolveCommand final : public Command {
+public:
+    /// Adds `solve` under the tool's app, which keeps references to this.
+    explicit SolveCommand(CLI::App& tool);
 
-/// Adds `check` under app: a code and the open facilities (1-based), or a solution file in UflLib's
-/// layout, in; the solution's real cost out. Its run throws UsageError for what is no solution of
-/// the code, and returns 1 when the file states a cost the solution does not have.
-[[nodiscard]] Subcommand AddCheckCommand(CLI::App& app);
+    /// Throws UsageError or EConvertError before anything is written, FileFailure for a failed
+    /// write, Interrupted for a stop signal.
+    [[nodiscard]] int Run() override;
+
+private:
+    CodeArguments m_codes;
+    std::string m_output = "-";
+    double m_timeLimit = 60;
+    std::uint64_t m_nodeLimit = std::numeric_limits<std::uint64_t>::max();
+    unsigned m_jobs = 1;
+    bool m_quiet = false;
+    CLI::Option* m_jobsOption = nullptr;
+    std::string m_unused;
+};
 
 }  // namespace uflgen::cli

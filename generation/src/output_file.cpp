@@ -122,7 +122,7 @@ OutputFile::OutputFile(StandardOutputTag) noexcept
     : m_handle(GetStdHandle(STD_OUTPUT_HANDLE)), m_open(true), m_owned(false) {}
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : m_handle(other.m_handle), m_open(other.m_open), m_owned(other.m_owned) {
+    : m_handle(other.m_handle), m_open(other.m_open), m_owned(other.m_owned), m_stop(other.m_stop) {
     other.m_open = false;
 }
 
@@ -165,13 +165,16 @@ OutputFile::OutputFile(const std::string& fileName) : m_fd(-1), m_open(false), m
 
 OutputFile::OutputFile(StandardOutputTag) noexcept : m_fd(STDOUT_FILENO), m_open(true), m_owned(false) {}
 
-OutputFile::OutputFile(OutputFile&& other) noexcept : m_fd(other.m_fd), m_open(other.m_open), m_owned(other.m_owned) {
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : m_fd(other.m_fd), m_open(other.m_open), m_owned(other.m_owned), m_stop(other.m_stop) {
     other.m_open = false;
 }
 
 void OutputFile::Write(const char* data, std::size_t size) {
     bool cameUpShort = false;
     while (size > 0) {
+        // A signal cuts a waiting write short or makes it fail with EINTR; at a stop it ends here.
+        if (m_stop != nullptr && m_stop()) throw EInOutError(kErrorOperationAborted, std::strerror(EINTR));
         const std::size_t asked = std::min<std::size_t>(size, 1u << 30);
         const ssize_t written = ::write(m_fd, data, asked);
         if (written < 0) {

@@ -192,6 +192,17 @@ TEST_F(CliProgram, RefusesBadUsageWithStatusTwoAndWritesNothing) {
         {{"-o", file, "--codes-from", badList},
          "'" + badList + "' line 2: '2..x' is not a valid range of codes: 'x' is not a valid integer value.\n"},
         {{"--bogus", "1"}, "The following argument was not expected: --bogus" + help},
+        {{"-o", file, "solve", "2"},
+         "'--output " + file +
+             "' is given before 'solve': solve takes its options and codes after its name (see "
+             "uflgen-cli solve --help)\n"},
+        {{"1", "-q", "solve", "2"},
+         "'1 --quiet' is given before 'solve': solve takes its options and codes after its name (see uflgen-cli "
+         "solve --help)\n"},
+        {{"-d", folder, "check", "332", "10"},
+         "'--dir " + folder +
+             "' is given before 'check': check takes its options and codes after its name (see "
+             "uflgen-cli check --help)\n"},
     };
     for (const InstanceFormatInfo& format : InstanceFormats()) {
         if (!format.oneInstancePerFile) continue;
@@ -330,13 +341,14 @@ TEST_F(CliProgram, ReportsWriteFaultsInTheSystemsWordsAndLeavesNothingCutShortUn
 }
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)  // their shadow memory needs the address space
-TEST_F(CliProgram, ReportsAnUnforeseenFailureAsAnInternalErrorBeforeWritingAnything) {
+TEST_F(CliProgram, ReportsThreadsThatCannotStartBeforeWritingAnything) {
     // 100 MB of address space hold a few threads' stacks, not 1024: starting the workers fails.
     test::ToolSetup setup;
     setup.addressSpaceLimit = 100L << 20;
     const auto result = Run({"-j", "1024", "-o", In("all.txt"), "0..100000"}, setup);
     EXPECT_EQ(result.status, 70);
-    EXPECT_EQ(result.err, "uflgen-cli: internal error: Resource temporarily unavailable.\n");
+    EXPECT_EQ(result.err,
+              "uflgen-cli: cannot start the threads: Resource temporarily unavailable; try a smaller -j.\n");
     EXPECT_TREE(m_dir.Path(), Tree{});
 }
 #endif
@@ -497,6 +509,25 @@ TEST_F(CliProgram, StopsAtASignalCleansUpAndSaysWhereItStopped) {
             EXPECT_TRUE(text == Stream(CodesFromTo(0, static_cast<std::int32_t>(written - 1))))
                 << text.size() << " bytes for " << written << " instances";
         }
+    }
+}
+
+TEST_F(CliProgram, EndsAtAStopSignalWhileTheOutputPipeIsStalled) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        test::ToolSetup setup;
+        setup.stalledPipe = true;  // a reader that never reads: the tool's write waits for ever
+        test::ToolProcess tool({"-j", "2", "0..2000000000"}, m_capture.Path().string(), setup);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the pipe's 64 KiB are full by far
+        tool.Signal(signal);
+        const auto result = tool.Wait(std::chrono::seconds(5));
+        EXPECT_EQ(result.status, 128 + signal) << "still running 5 s after the signal";
+        const std::regex line("uflgen-cli: stopped by " + std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") +
+                              " while writing standard output \\(code ([0-9]+)\\), which waited for its reader\\. "
+                              "([0-9]+) instances? (is|are) complete; the next, code ([0-9]+), is cut short\\.\n");
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(result.err, match, line)) << result.err;
+        EXPECT_EQ(match[1], match[2]);
+        EXPECT_EQ(match[1], match[4]);
     }
 }
 

@@ -20,25 +20,26 @@ int serial = 0;
 
 ToolProcess::ToolProcess(const std::vector<std::string>& arguments, const std::string& workFolder,
                          const ToolSetup& setup)
-    : m_pipeBytes(setup.pipeBytes) {
+    : m_pipeBytes(setup.pipeBytes), m_stalled(setup.stalledPipe) {
     const std::string base = workFolder + "/tool-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
     m_outPath = base + ".out";
     m_errPath = base + ".err";
     m_inPath = base + ".in";
     const std::string& inPath = m_inPath;
     WriteFile(inPath, setup.input);
-    m_captureOut = setup.outputPath.empty() && setup.pipeBytes == 0;
+    const bool toPipe = setup.pipeBytes > 0 || setup.stalledPipe;
+    m_captureOut = setup.outputPath.empty() && !toPipe;
     int pipeEnds[2] = {-1, -1};
-    if (setup.pipeBytes > 0 && pipe(pipeEnds) != 0) return;
+    if (toPipe && pipe(pipeEnds) != 0) return;
 
     std::vector<std::string> argv = {UFLGEN_CLI_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     m_pid = fork();
     if (m_pid == 0) {
         const int in = open(inPath.c_str(), O_RDONLY);
-        const int out = setup.pipeBytes > 0 ? pipeEnds[1]
-                                            : open(m_captureOut ? m_outPath.c_str() : setup.outputPath.c_str(),
-                                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out = toPipe ? pipeEnds[1]
+                               : open(m_captureOut ? m_outPath.c_str() : setup.outputPath.c_str(),
+                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(m_errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || err < 0) _exit(126);
         dup2(in, 0);
@@ -82,7 +83,7 @@ void ToolProcess::Signal(int signal) const {
 ProcessResult ToolProcess::Wait(std::chrono::seconds timeout) {
     ProcessResult result;
     if (m_pid <= 0) return result;
-    if (m_pipe >= 0) {
+    if (m_pipe >= 0 && !m_stalled) {
         // Read what was asked for, then close: the tool's next write meets a pipe without a reader.
         std::string bytes(m_pipeBytes, '\0');
         std::size_t got = 0;
@@ -110,6 +111,8 @@ ProcessResult ToolProcess::Wait(std::chrono::seconds timeout) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     m_pid = -1;
+    if (m_pipe >= 0) close(m_pipe);
+    m_pipe = -1;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     if (m_captureOut) result.out = ReadFile(m_outPath);
     result.err = ReadFile(m_errPath);

@@ -17,6 +17,7 @@ struct ToolSetup {
     std::string input;            ///< bytes on standard input (none: /dev/null)
     std::string outputPath;       ///< standard output into this file (empty: captured)
     std::size_t pipeBytes = 0;    ///< >0: standard output is a pipe closed after reading this many bytes
+    bool stalledPipe = false;     ///< standard output is a pipe nobody reads, closed when the tool has ended
     long fileSizeLimit = -1;      ///< RLIMIT_FSIZE in bytes (-1: none); SIGXFSZ keeps its default action
     long addressSpaceLimit = -1;  ///< RLIMIT_AS in bytes (-1: none)
 };
@@ -40,6 +41,7 @@ private:
     pid_t m_pid = -1;
     int m_pipe = -1;
     std::size_t m_pipeBytes = 0;
+    bool m_stalled = false;
     std::string m_inPath;
     std::string m_outPath;
     std::string m_errPath;

@@ -142,6 +142,20 @@ const ToolCase kToolCases[] = {
          EXPECT_EQ(r.out, "");
          EXPECT_EQ(r.err, "uflgen-cli: '33x' is not a valid integer value.\n");
      }},
+    {"RefusesANegativeNodeLimit",
+     {"solve", "--node-limit", "-1", "8"},
+     2,
+     [](const test::ProcessResult& r, const std::string&) {
+         EXPECT_EQ(r.out, "");
+         EXPECT_NE(r.err.find("'-1' is not a count from 0 to 18446744073709551615"), std::string::npos) << r.err;
+     }},
+    {"RefusesANodeLimitBeyondSixtyFourBits",
+     {"solve", "--node-limit", "18446744073709551616", "8"},
+     2,
+     [](const test::ProcessResult& r, const std::string&) {
+         EXPECT_EQ(r.out, "");
+         EXPECT_NE(r.err.find("'18446744073709551616' is not a count"), std::string::npos) << r.err;
+     }},
     {"RefusesABadTimeLimit",
      {"solve", "--time-limit", "-1", "8"},
      2,
@@ -228,8 +242,41 @@ const ToolCase kToolCases[] = {
     {"RefusesAFileThatIsNoSolution",
      {"check", "332", "-s", "{dir}/short.sol"},
      2,
+     [](const test::ProcessResult& r, const std::string& dir) {
+         EXPECT_EQ(r.out, "");
+         EXPECT_EQ(r.err, "uflgen-cli: " + dir +
+                              "/short.sol:2: expected the facility 0..99 of client 4, found the end of "
+                              "the file.\n");
+     }},
+    {"RefusesAHexadecimalClaimedCost",
+     {"check", "332", "-s", "{dir}/hex.sol"},
+     2,
+     [](const test::ProcessResult& r, const std::string& dir) {
+         EXPECT_EQ(r.out, "");
+         EXPECT_EQ(r.err, "uflgen-cli: " + dir +
+                              "/hex.sol:1: expected the cost of the solution, a number such as "
+                              "36154 or 36154.00, found '0x8D3A'\n");
+     }},
+    {"RefusesNanAsAClaimedCost",
+     {"check", "332", "-s", "{dir}/nan.sol"},
+     2,
      [](const test::ProcessResult& r, const std::string&) {
-         EXPECT_NE(r.err.find("holds 3 numbers, not 100 facilities and the cost"), std::string::npos) << r.err;
+         EXPECT_EQ(r.out, "");
+         EXPECT_NE(r.err.find("found 'nan'"), std::string::npos) << r.err;
+     }},
+    {"RefusesAFolderAsSolutionNamingIt",
+     {"check", "332", "--solution", "{dir}"},
+     2,
+     [](const test::ProcessResult& r, const std::string& dir) {
+         EXPECT_EQ(r.out, "");
+         EXPECT_EQ(r.err, "uflgen-cli: cannot read '" + dir + "': Is a directory.\n");
+     }},
+    {"RefusesAnEndlessSolutionFile",
+     {"check", "332", "--solution", "/dev/zero"},
+     2,
+     [](const test::ProcessResult& r, const std::string&) {
+         EXPECT_EQ(r.out, "");
+         EXPECT_NE(r.err.find("cannot read '/dev/zero'"), std::string::npos) << r.err;
      }},
 };
 
@@ -255,6 +302,9 @@ TEST_P(ToolCases, AnswerAsDocumented) {
     test::WriteFile(dir + "/right.sol", text);
     const std::string cost = std::to_string(Table()[332].value);
     test::WriteFile(dir + "/decimal.sol", text.substr(0, text.rfind(cost)) + cost + ".00\n");
+    const std::string facilities = text.substr(0, text.rfind(cost));
+    test::WriteFile(dir + "/hex.sol", facilities + "0x8D3A\n");
+    test::WriteFile(dir + "/nan.sol", facilities + "nan\n");
     solution.cost = 36000;
     text.clear();
     AppendUflLibSolutionText(solution, text);

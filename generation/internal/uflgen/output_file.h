@@ -36,6 +36,11 @@ public:
     /// Closes the file; throws EInOutError. Standard output is not closed. Closing twice does nothing.
     void Close();
 
+    /// From now on, when a signal interrupts a write that waits (for a stalled reader of a pipe, say)
+    /// and stop() returns true, the write gives up with kErrorOperationAborted instead of going on.
+    /// stop must be safe to call at any time. On Windows writes are not interrupted this way.
+    void StopWaitingWhen(bool (*stop)() noexcept) noexcept { m_stop = stop; }
+
 private:
     struct StandardOutputTag {};
     explicit OutputFile(StandardOutputTag) noexcept;
@@ -49,6 +54,11 @@ private:
 #endif
     bool m_open;
     bool m_owned;
+    bool (*m_stop)() noexcept = nullptr;
 };
+
+/// The code of a write given up at a stop (ERROR_OPERATION_ABORTED), with the system's "Interrupted
+/// system call" as its description.
+inline constexpr int kErrorOperationAborted = 995;
 
 }  // namespace uflgen

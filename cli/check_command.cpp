@@ -1,0 +1,104 @@
+// The check command: its options and help, the facilities read from the arguments, and the cost of
+// the solution they or a UflLib file give.
+#include "check_command.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <stdexcept>
+#include <string_view>
+
+#include "failures.h"
+#include "text_output.h"
+#include "uflgen/code_text.h"
+#include "uflgen/generator.h"
+#include "uflgen/readers.h"
+#include "uflgen/solution.h"
+
+namespace uflgen::cli {
+namespace {
+
+constexpr const char* kCheckFooter =
+    "FACILITY is an open facility, 1-based, as solve writes them; an argument may hold several separated by\n"
+    "blanks. Each client is served by its cheapest linked open facility, every open facility costs 3000.\n"
+    "A solution file in UflLib's layout gives instead each client's facility, 0-based, in client order, then\n"
+    "the cost it claims: 101 numbers separated by any white space.\n\n"
+    "Examples:\n"
+    "  uflgen-cli check 332 17 33 34 38 40 44 47 50 59 63 64 78\n"
+    "  uflgen-cli check 332 --solution 332.sol\n\n"
+    "Exit status:\n"
+    "  0       the cost is printed\n"
+    "  1       the solution file claims a cost other than its real one (printed)\n"
+    "  2       bad usage, a refused code, an unreadable file, or no solution of the code: a facility\n"
+    "          out of range or given twice, a client left without a linked facility\n"
+    "  70      an internal error\n";
+
+// A solution file whose claimed cost is not its real one: the check's negative answer.
+class WrongCost : public Failure {
+public:
+    using Failure::Failure;
+    [[nodiscard]] int ExitStatus() const noexcept override { return kExitFileFailure; }
+};
+
+// The facilities of the arguments, each a whole number 1..100; an argument may hold several
+// separated by blanks, as solve's facilities column does.
+std::vector<int> OpenFacilities(const std::vector<std::string>& arguments) {
+    std::vector<int> open;
+    for (const std::string& argument : arguments) {
+        const std::string_view text = argument;
+        for (std::size_t begin = text.find_first_not_of(" \t"); begin != std::string_view::npos;) {
+            const std::size_t end = std::min(text.find_first_of(" \t", begin), text.size());
+            const std::string_view word = text.substr(begin, end - begin);
+            long long number = 0;
+            const auto [stop, error] = std::from_chars(word.data(), word.data() + word.size(), number);
+            if (error != std::errc() || stop != word.data() + word.size()) {
+                throw UsageError(Concat({"FACILITY: '", word, "' is not a whole number"}));
+            }
+            if (number < 1 || number > kFacilities) {
+                throw std::invalid_argument(
+                    Concat({"facility ", std::to_string(number), " is not in 1..", std::to_string(kFacilities)}));
+            }
+            open.push_back(static_cast<int>(number));
+            begin = text.find_first_not_of(" \t", end);
+        }
+    }
+    return open;
+}
+
+}  // namespace
+
+CheckCommand::CheckCommand(CLI::App& tool)
+    : Command(*tool.add_subcommand("check", "Print the real cost of a solution of a code (see check --help)")) {
+    CLI::App& check = App();
+    check.footer(kCheckFooter);
+    check.add_option("CODE", m_code, "The instance's code, in any form the tool accepts")->type_name("")->required();
+    auto* facilities = check.add_option("FACILITY", m_facilities, "The open facilities, 1-based")->type_name("");
+    m_solutionOption = check.add_option("-s,--solution", m_solutionFile, "A solution in UflLib's layout instead")
+                           ->type_name("FILE")
+                           ->excludes(facilities);
+    TakeEveryArgumentAfterDashes(check, m_unused);
+}
+
+int CheckCommand::Run() {
+    const std::int32_t code = ParseCode(m_code);
+    const CostMatrix g = MakeInstance(code);
+    try {
+        if (m_solutionOption->count() > 0) {
+            const UflLibSolution solution = ReadUflLibSolutionFile(m_solutionFile);
+            const std::int64_t cost = AssignmentCost(g, solution.assignment);
+            WriteToStandardOutput(Concat({std::to_string(cost), "\n"}));
+            if (!solution.wholeCost || solution.cost != cost) {
+                throw WrongCost(Concat({"'", m_solutionFile, "' claims the cost ", solution.costText,
+                                        "; the solution costs ", std::to_string(cost)}));
+            }
+            return kExitSuccess;
+        }
+        const std::vector<int> open = OpenFacilities(m_facilities);
+        if (open.empty()) throw UsageError("no facilities given: name the open ones or give --solution FILE");
+        WriteToStandardOutput(Concat({std::to_string(SolutionCost(g, open)), "\n"}));
+        return kExitSuccess;
+    } catch (const std::invalid_argument& e) {
+        throw UsageError(Concat({"code ", std::to_string(code), ": ", e.what()}));
+    }
+}
+
+}  // namespace uflgen::cli
