@@ -1,20 +1,13 @@
 // The stream and folder outputs, and the messages that say what a failure left behind.
 #include "instance_outputs.h"
 
+#include <optional>
 #include <utility>
 
 #include "failures.h"
 #include "uflgen/code_text.h"
 #include "uflgen/errors.h"
 #include "uflgen/file_system.h"
-
-#ifdef _WIN32
-#include <process.h>
-#define UFLGEN_GETPID _getpid
-#else
-#include <unistd.h>
-#define UFLGEN_GETPID getpid
-#endif
 
 namespace uflgen::cli {
 namespace {
@@ -115,10 +108,7 @@ std::string StreamOutput::StoppedAt() const {
 }
 
 FolderOutput::FolderOutput(std::string folder, std::string pattern, std::uint64_t total)
-    : m_folder(std::move(folder)),
-      m_pattern(std::move(pattern)),
-      m_total(total),
-      m_temporarySuffix(Concat({".", std::to_string(UFLGEN_GETPID()), ".tmp"})) {
+    : m_folder(std::move(folder)), m_pattern(std::move(pattern)), m_total(total) {
     while (m_folder.size() > 1 && IsPathSeparator(m_folder.back())) m_folder.pop_back();
 }
 
@@ -139,17 +129,20 @@ void FolderOutput::Write(std::int32_t code, std::string_view text) {
         }
         m_madeFolder = folder;
     }
-    // Hidden, and named for this process, so that two runs into one folder never share one.
-    TemporaryFile temporary(Concat({folder, "/.", base, m_temporarySuffix}));
+    // Hidden, new and of a name nobody can foresee: nothing planted in the folder can redirect it,
+    // and two runs into one folder never share one.
+    std::optional<TemporaryFile> temporary;
     try {
-        OutputFile file(temporary.Path());
+        std::string temporaryPath;
+        OutputFile file = OutputFile::CreateNew(Concat({folder, "/.", base, "."}), temporaryPath);
+        temporary.emplace(std::move(temporaryPath));
         file.Write(text);
         file.Close();
-        RenameOver(temporary.Path(), path);
+        RenameOver(temporary->Path(), path);
     } catch (const EInOutError& e) {
         throw FileFailure(Concat({Failed(Concat({"cannot write ", Quoted(path)}), code, e), " ", WhatIsLeft(code)}));
     }
-    temporary.Keep();
+    temporary->Keep();
     ++m_complete;
     m_lastPath = path;
 }

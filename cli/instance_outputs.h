@@ -53,8 +53,9 @@ private:
 };
 
 /// One file per code in a folder, named by a pattern whose folder parts are made as needed. Each
-/// file is written under a temporary name beside it and renamed when complete: a name of an
-/// instance never holds a partial file, and a failed file's temporary one is removed.
+/// file is written as a new file of an unforeseeable temporary name beside it and renamed over its
+/// name when complete: a name of an instance never holds a partial file, a link planted at any name
+/// redirects nothing, and a failed file's temporary one is removed.
 class FolderOutput final : public InstanceOutput {
 public:
     FolderOutput(std::string folder, std::string pattern, std::uint64_t total);
@@ -68,7 +69,6 @@ private:
     std::string m_folder;
     std::string m_pattern;
     std::uint64_t m_total;
-    std::string m_temporarySuffix;
     std::string m_madeFolder;  // the last folder made, so that a run of files in one makes it once
     std::uint64_t m_complete = 0;
     std::string m_lastPath;

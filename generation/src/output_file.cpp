@@ -2,7 +2,10 @@
 #include "uflgen/output_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <mutex>
+#include <random>
 #include <string>
 
 #include "native_api.h"
@@ -118,6 +121,19 @@ OutputFile::OutputFile(const std::string& fileName) : m_handle(nullptr), m_open(
     m_open = true;
 }
 
+OutputFile::OutputFile(const std::string& fileName, NewFileTag) : m_handle(nullptr), m_open(false), m_owned(true) {
+    const std::wstring wide = Widen(fileName);
+    // CREATE_NEW fails on any file of that name, a link or a dangling link included.
+    HANDLE handle =
+        CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        throw SystemError(static_cast<int>(error == ERROR_ALREADY_EXISTS ? ERROR_FILE_EXISTS : error));
+    }
+    m_handle = handle;
+    m_open = true;
+}
+
 OutputFile::OutputFile(StandardOutputTag) noexcept
     : m_handle(GetStdHandle(STD_OUTPUT_HANDLE)), m_open(true), m_owned(false) {}
 
@@ -163,6 +179,17 @@ OutputFile::OutputFile(const std::string& fileName) : m_fd(-1), m_open(false), m
     m_open = true;
 }
 
+OutputFile::OutputFile(const std::string& fileName, NewFileTag) : m_fd(-1), m_open(false), m_owned(true) {
+    int fd = -1;
+    do {
+        // O_EXCL makes the file or fails, also on a link of that name, which it never follows.
+        fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) throw LastSystemError();
+    m_fd = fd;
+    m_open = true;
+}
+
 OutputFile::OutputFile(StandardOutputTag) noexcept : m_fd(STDOUT_FILENO), m_open(true), m_owned(false) {}
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
@@ -199,6 +226,48 @@ int OutputFile::CloseHandleOnce() noexcept {
 #endif
 
 OutputFile OutputFile::StandardOutput() { return OutputFile(StandardOutputTag{}); }
+
+namespace {
+
+// Random letters for a temporary name, from a generator seeded once by the system's random source.
+std::string RandomLetters() {
+    static std::mutex mutex;
+    static std::mt19937_64 generator = [] {
+        std::random_device device;
+        std::seed_seq seed{device(), device(), device(), device(), device(), device(), device(), device()};
+        return std::mt19937_64(seed);
+    }();
+    constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr std::size_t kLength = 12;  // 36^12: about 62 bits
+    std::uint64_t bits = 0;
+    {
+        const std::lock_guard lock(mutex);
+        bits = generator();
+    }
+    std::string letters(kLength, ' ');
+    for (char& c : letters) {
+        c = kLetters[bits % (sizeof kLetters - 1)];
+        bits /= sizeof kLetters - 1;
+    }
+    return letters;
+}
+
+}  // namespace
+
+OutputFile OutputFile::CreateNew(const std::string& prefix, std::string& path) {
+    constexpr int kAttempts = 100;
+    for (int attempt = 1;; ++attempt) {
+        std::string name = prefix + RandomLetters() + ".tmp";
+        try {
+            OutputFile file(name, NewFileTag{});
+            path = std::move(name);
+            return file;
+        } catch (const EInOutError& e) {
+            // Taken, by chance or planted: another name. Anything else is the caller's failure.
+            if (e.ErrorCode() != kErrorFileExists || attempt == kAttempts) throw;
+        }
+    }
+}
 
 OutputFile::~OutputFile() {
     if (m_open && m_owned) (void)CloseHandleOnce();

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <regex>
@@ -146,6 +147,47 @@ TEST_F(CliProgram, NamesFilesByThePatternAndMakesItsFolders) {
     ASSERT_EQ(Run({"-d", In("out"), "-n", "one.txt", "332"}).status, 0);
     ASSERT_EQ(Run({"-d", In("out"), "-n", "one.txt", "333"}).status, 0);
     EXPECT_TRUE(ReadFile(In("out/one.txt")) == Sparse(333));
+}
+
+// Links planted in the folder at the names a run into it may use: the files' own names and the
+// temporary names of the scheme before, which took the process id. A run must replace the links
+// at its files' names by its files and leave every other link, and what they lead to, alone.
+TEST_F(CliProgram, WritesNothingThroughALinkPlantedAtAnyNameItUses) {
+    const std::string victim = m_capture.File("victim");
+    test::WriteFile(victim, "victim");
+    const fs::path folder = In("sl");
+    fs::create_directory(folder);
+    std::vector<std::string> planted;
+    const auto plant = [&](const std::string& name, const fs::path& target) {
+        fs::create_symlink(target, folder / name);
+        planted.push_back(name);
+    };
+    plant("7.txt", victim);
+    plant("8.txt", m_capture.File("missing"));  // dangling: the file would be made where it leads
+    std::ifstream lastPid("/proc/sys/kernel/ns_last_pid");
+    long pid = 0;
+    if (lastPid >> pid) {
+        for (long next = pid + 1; next <= pid + 64; ++next) {
+            for (const char* name : {".7.txt.", ".8.txt."}) plant(name + std::to_string(next) + ".tmp", victim);
+        }
+    }
+    const auto result = Run({"-q", "-j", "2", "-d", folder.string(), "7..8"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(ReadFile(victim), "victim");
+    EXPECT_FALSE(fs::exists(m_capture.File("missing")));
+    for (const std::int32_t code : {7, 8}) {
+        const fs::path file = folder / (std::to_string(code) + ".txt");
+        EXPECT_FALSE(fs::is_symlink(file)) << file;
+        EXPECT_TRUE(ReadFile(file.string()) == Sparse(code)) << file;
+    }
+    std::size_t links = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "7.txt" || name == "8.txt") continue;
+        EXPECT_TRUE(entry.is_symlink()) << name << ": a file the run left";
+        ++links;
+    }
+    EXPECT_EQ(links, planted.size() - 2);
 }
 
 TEST_F(CliProgram, RefusesBadUsageWithStatusTwoAndWritesNothing) {

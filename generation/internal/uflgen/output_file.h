@@ -19,6 +19,13 @@ public:
     /// The process's standard output, written through the same calls and error codes.
     static OutputFile StandardOutput();
 
+    /// Creates a new, empty file whose name starts with prefix (UTF-8, a folder and the start of a
+    /// file name) and ends with random letters and ".tmp", and sets path to it. The name cannot be
+    /// foreseen, and the file is only ever made, never opened where a file or a link is already
+    /// there: POSIX O_CREAT | O_EXCL | O_NOFOLLOW with mode 0666, Windows CREATE_NEW. Another name
+    /// is tried when one is taken. Throws EInOutError.
+    static OutputFile CreateNew(const std::string& prefix, std::string& path);
+
     OutputFile(OutputFile&& other) noexcept;
     OutputFile& operator=(OutputFile&& other) = delete;
     OutputFile(const OutputFile&) = delete;
@@ -44,6 +51,9 @@ public:
 private:
     struct StandardOutputTag {};
     explicit OutputFile(StandardOutputTag) noexcept;
+    struct NewFileTag {};
+    /// Makes the file, failing when the name is taken: throws EInOutError with kErrorFileExists.
+    OutputFile(const std::string& fileName, NewFileTag);
     /// Closes the handle and returns the native error number, 0 when it closed.
     int CloseHandleOnce() noexcept;
 
@@ -56,6 +66,9 @@ private:
     bool m_owned;
     bool (*m_stop)() noexcept = nullptr;
 };
+
+/// The code of a name that is taken (ERROR_FILE_EXISTS).
+inline constexpr int kErrorFileExists = 80;
 
 /// The code of a write given up at a stop (ERROR_OPERATION_ABORTED), with the system's "Interrupted
 /// system call" as its description.
