@@ -28,19 +28,11 @@ _uflgen_cli() {
     subcommands=$(sed -n '/^Subcommands:/,/^$/s/^  \([a-z][a-z0-9-]*\) .*/\1/p' <<<"$help")
     options=$(_uflgen_cli_options "$help")
 
-    # The subcommand is the first word before the cursor that names one and is no option's value.
-    local i word value subcommand=
-    for ((i = 1; i < COMP_CWORD; i++)); do
-        word=${COMP_WORDS[i]}
-        [[ $word == -- ]] && break
-        if [[ $word == -* && -n $(_uflgen_cli_value "$options" "$word") ]]; then
-            ((i++))
-        elif [[ $word != -* ]] && grep -qx -- "$word" <<<"$subcommands"; then
-            subcommand=$word
-            options=$(_uflgen_cli_options "$("$tool" "$subcommand" --help 2>/dev/null)")
-            break
-        fi
-    done
+    # A subcommand is the first word after the tool's name, before any option or code.
+    local value
+    if ((COMP_CWORD > 1)) && grep -qx -- "${COMP_WORDS[1]}" <<<"$subcommands"; then
+        options=$(_uflgen_cli_options "$("$tool" "${COMP_WORDS[1]}" --help 2>/dev/null)")
+    fi
 
     # The word after an option that takes a value: its choices, a file, a folder, or nothing.
     if [[ $prev == -* ]]; then
@@ -67,7 +59,7 @@ _uflgen_cli() {
     fi
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$(cut -d' ' -f1 <<<"$options")" -- "$cur")
-    elif [[ -z $subcommand ]]; then
+    elif ((COMP_CWORD == 1)); then
         mapfile -t COMPREPLY < <(compgen -W "$subcommands" -- "$cur")
     else
         COMPREPLY=()

@@ -36,16 +36,18 @@ expect 'instances ' -d ins
 expect 'list.txt ' --codes-from li
 expect '' -j ''
 expect 'solve ' s
-expect 'solve ' -q -o out.txt so
-expect 'check ' -d instances 332 c
+# A subcommand comes first: after an option or a code the tool takes no subcommand.
+expect '' -q -o out.txt so
+expect '' -d instances 332 c
+expect '--name ' -q solve 0..9 --n
 expect '--time-limit ' solve --t
-expect '--node-limit ' -q solve 0..9 --n
+expect '--node-limit ' solve -q 0..9 --n
+expect '' solve 0..9 ''
 expect 'list.txt ' solve -o li
 expect '' solve --time-limit ''
 expect '' solve s
 expect '--solution ' check 332 --so
 expect 'list.txt ' check 332 -s li
-# A word after an option's value is no subcommand: -o's file may be called "solve".
 expect '--format ' -o solve --fo
 formats=$(complete_words -f '')
 for format in sparse orlib lp mps simple; do
