@@ -64,13 +64,13 @@ void WriteMps(const UflModel& model, std::int32_t code, std::string& text) {
         for (int j = 1; j <= kClients; ++j) {
             for (const Link& link : links.Client(j)) {
                 // MPS is sparse: a cost of 0 is no entry. The demand entry marks the link all the same.
+                // The cost shares the demand entry's line: CBC's reader takes a short line such as
+                // " assign_100_1 obj 2" for fixed-column MPS and refuses it.
+                out.PutPairName(" assign_", link.facility, j);
                 if (link.cost != 0) {
-                    out.PutPairName(" assign_", link.facility, j);
                     out.Put(" obj ");
                     out.PutNumber(link.cost);
-                    out.Put('\n');
                 }
-                out.PutPairName(" assign_", link.facility, j);
                 out.PutName(" demand_", j);
                 out.Put(" 1\n");
                 out.PutPairName(" assign_", link.facility, j);

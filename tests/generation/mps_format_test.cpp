@@ -62,8 +62,11 @@ TEST(MpsText, StatesTheModelOfEveryLinkInItsSections) {
             EXPECT_EQ(fields[2], integer ? "'INTEND'" : "'INTORG'");
             integer = !integer;
         } else if (section == "COLUMNS") {
-            ASSERT_EQ(fields.size(), 3u);
-            EXPECT_TRUE(entry.emplace(std::pair{fields[0], fields[1]}, fields[2]).second);
+            // One or two entries a line: " COLUMN ROW VALUE [ROW VALUE]".
+            ASSERT_TRUE(fields.size() == 3u || fields.size() == 5u) << fields.size();
+            for (std::size_t k = 1; k + 1 < fields.size(); k += 2) {
+                EXPECT_TRUE(entry.emplace(std::pair{fields[0], fields[k]}, fields[k + 1]).second);
+            }
             integerColumn[fields[0]] = integer;
         } else if (section == "RHS") {
             ASSERT_EQ(fields.size(), 3u);
@@ -128,7 +131,7 @@ TEST(MpsText, GroupsEachColumnsEntriesTogether) {
     const std::size_t end = text.find("RHS\n");
     ASSERT_LT(columns, end);
     for (const auto& fields : FieldsByLine(text.substr(columns, end - columns))) {
-        if (fields.size() != 3 || fields[0] == "MARKER") continue;
+        if (fields.size() < 3 || fields[0] == "MARKER") continue;
         if (fields[0] != previous) ++runs[fields[0]];
         previous = fields[0];
     }

@@ -1,14 +1,18 @@
-// The solver against CBC, an independent solver, on generated instances cut to fewer clients or
-// given a small fixed cost, so that CBC proves them in seconds; both methods are covered. Whole
-// generated instances take CBC minutes each: bench/solver_vs_cbc.sh compares those.
+// The solver against CBC and GLPK, independent solvers reading the library's LP and MPS texts, on
+// generated instances cut to fewer clients or given a small fixed cost, so that they prove them in
+// seconds, and on matrices of negative costs and clients without links; both methods are covered.
+// Whole generated instances take CBC minutes each: bench/solver_vs_cbc.sh compares those.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
 
 #include "test_support.h"
+#include "uflgen/formats.h"
 #include "uflgen/generator.h"
+#include "uflgen/model.h"
 #include "uflgen/solution.h"
 
 namespace uflgen {
@@ -29,35 +33,32 @@ const CbcCase kCbcCases[] = {
     {"Code332FixedCost10", 332, kClients, 10, Solution::Method::General},
 };
 
-#ifdef UFLGEN_CBC
-// The strong formulation of the matrix in CPLEX LP format with any fixed cost; clients without
-// links are left out.
-std::string LpModel(const CostMatrix& g, std::int64_t fixedCost) {
-    auto name = [](char letter, int i, int j) {
-        std::string text(1, letter);
-        text += std::to_string(i);
-        if (j > 0) text += '_' + std::to_string(j);
-        return text;
-    };
-    std::string objective = "Minimize\n obj:";
-    std::string rows = "Subject To\n";
-    std::string links;
-    std::string binaries = "Binary\n";
-    for (int i = 1; i <= kFacilities; ++i) {
-        objective += " + " + std::to_string(fixedCost) + ' ' + name('y', i, 0);
-        binaries += ' ' + name('y', i, 0) + '\n';
+#if defined(UFLGEN_CBC) || defined(UFLGEN_GLPSOL)
+std::string ModelText(InstanceFormat format, std::int32_t code, const CostMatrix& g, std::int64_t fixedCost) {
+    std::string text;
+    AppendInstanceText(format, code, UflModel(g, fixedCost), text);
+    return text;
+}
+
+/// The optimum CBC proves for the model file; fails the test when it proves none.
+std::int64_t CbcOptimum(const std::string& model, const test::TempDir& dir) {
+#ifndef UFLGEN_CBC
+    (void)model;
+    (void)dir;
+    ADD_FAILURE() << "cbc is not installed";
+    return 0;
+#else
+    const test::ProcessResult cbc = test::RunProcess({UFLGEN_CBC, model, "threads", "1", "solve"}, dir.Path().string());
+    EXPECT_EQ(cbc.status, 0) << cbc.err;
+    EXPECT_NE(cbc.out.find("Optimal solution found"), std::string::npos) << cbc.out;
+    const std::string label = "Objective value:";
+    const std::size_t at = cbc.out.find(label);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << cbc.out;
+        return 0;
     }
-    for (int j = 1; j <= kClients; ++j) {
-        std::string row;
-        for (int i = 1; i <= kFacilities; ++i) {
-            if (g(i, j) >= InfiniteCost) continue;
-            objective += "\n + " + std::to_string(g(i, j)) + ' ' + name('x', i, j);
-            row += " + " + name('x', i, j);
-            links += ' ' + name('l', i, j) + ": " + name('x', i, j) + " - " + name('y', i, 0) + " <= 0\n";
-        }
-        if (!row.empty()) rows += ' ' + name('d', j, 0) + ':' + row + " = 1\n";
-    }
-    return objective + '\n' + rows + links + binaries + "End\n";
+    return std::llround(std::stod(cbc.out.substr(at + label.size())));
+#endif
 }
 #endif
 
@@ -79,21 +80,119 @@ TEST_P(AgainstCbc, FindsTheOptimumCbcProves) {
     EXPECT_EQ(ours.status, Solution::Status::Optimal);
     EXPECT_EQ(SolutionCost(g, ours.openFacilities, c.fixedCost), ours.value);
 
-    test::TempDir dir;
-    test::WriteFile(dir.File("model.lp"), LpModel(g, c.fixedCost));
-    const test::ProcessResult cbc =
-        test::RunProcess({UFLGEN_CBC, dir.File("model.lp"), "threads", "1", "solve"}, dir.Path().string());
-    ASSERT_EQ(cbc.status, 0) << cbc.err;
-    ASSERT_NE(cbc.out.find("Optimal solution found"), std::string::npos) << cbc.out;
-    const std::string label = "Objective value:";
-    const std::size_t at = cbc.out.find(label);
-    ASSERT_NE(at, std::string::npos) << cbc.out;
-    EXPECT_EQ(ours.value, std::llround(std::stod(cbc.out.substr(at + label.size()))));
+    const test::TempDir dir;
+    test::WriteFile(dir.File("model.lp"), ModelText(InstanceFormat::Lp, c.code, g, c.fixedCost));
+    EXPECT_EQ(CbcOptimum(dir.File("model.lp"), dir), ours.value);
 #endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AgainstCbc, ::testing::ValuesIn(kCbcCases),
                          [](const ::testing::TestParamInfo<CbcCase>& param) { return param.param.name; });
+
+// The LP and MPS texts of matrices the generator never makes, read by GLPK and by CBC: negative
+// costs, clients without links, and the extreme fixed costs.
+
+/// Code 332 cut to 15 clients, client 3 without links, a third of the costs made negative.
+CostMatrix CutWithNegativeCosts() {
+    CostMatrix g = MakeInstance(332);
+    for (int j = 1; j <= kClients; ++j) {
+        for (int i = 1; i <= kFacilities; ++i) {
+            std::int32_t& cost = g(i, j);
+            if (j > 15 || j == 3) cost = InfiniteCost;
+            if (cost < InfiniteCost && (i + j) % 3 == 0) cost = -cost - 1;
+        }
+    }
+    return g;
+}
+
+/// Twelve clients in four groups of three, each group served together only by its own facility
+/// (1..4); facilities 5..28 serve one client each, cheaper and mostly at a negative cost. The other
+/// clients have no links. The fewest facilities that serve all are facilities 1..4 and no others.
+CostMatrix GroupsWithCheapSingles() {
+    CostMatrix g;
+    g.Fill(InfiniteCost);
+    for (int j = 1; j <= 12; ++j) {
+        g((j - 1) / 3 + 1, j) = 4 - j % 5;
+        g(4 + j, j) = -1 - j % 4;
+        g(16 + j, j) = j % 3 - 1;
+    }
+    return g;
+}
+
+struct SolverCase {
+    const char* name;
+    CostMatrix (*matrix)();
+    std::int64_t fixedCost;
+};
+
+// GLPK drops a node whose bound is within 1e-7 of the incumbent, relative to the objective: at the
+// fixed cost 10^12 that is some 10^5, far more than the assignment costs, so among solutions of the
+// fewest facilities it keeps the first it meets. The matrix of that fixed cost therefore has one
+// such solution only, and its optimum is then the exact one for GLPK too.
+const SolverCase kSolverCases[] = {
+    {"NegativeCostsFixedCost0", &CutWithNegativeCosts, 0},
+    {"NegativeCostsFixedCost60", &CutWithNegativeCosts, 60},
+    {"GroupsFixedCost0", &GroupsWithCheapSingles, 0},
+    {"GroupsFixedCostTenToTheTwelfth", &GroupsWithCheapSingles, UflModel::kMaxFixedCost},
+};
+
+class GlpkAndCbc : public ::testing::TestWithParam<SolverCase> {};
+
+TEST_P(GlpkAndCbc, ReadTheLpAndMpsTextsAndFindTheSolversOptimum) {
+#if !defined(UFLGEN_CBC) || !defined(UFLGEN_GLPSOL)
+    GTEST_SKIP() << "cbc or glpsol is not installed";
+#else
+    const SolverCase& c = GetParam();
+    const CostMatrix g = c.matrix();
+    SolveOptions options;
+    options.fixedCost = c.fixedCost;
+    const Solution ours = SolveInstance(g, options);
+    ASSERT_EQ(ours.status, Solution::Status::Optimal);
+
+    const test::TempDir dir;
+    for (const auto& [format, glpkOption] :
+         {std::pair{InstanceFormat::Lp, "--lp"}, {InstanceFormat::Mps, "--freemps"}}) {
+        const std::string model = dir.File("model" + std::string(InstanceFormatInfoOf(format).extension));
+        test::WriteFile(model, ModelText(format, 7, g, c.fixedCost));
+        EXPECT_EQ(CbcOptimum(model, dir), ours.value) << model;
+
+        const std::string solution = dir.File("glpk.sol");
+        const test::ProcessResult glpk =
+            test::RunProcess({UFLGEN_GLPSOL, glpkOption, model, "-w", solution}, dir.Path().string());
+        ASSERT_EQ(glpk.status, 0) << glpk.out << glpk.err;
+        // The solution file's line "s mip ROWS COLUMNS STATUS OBJECTIVE"; status o: optimal.
+        const std::string text = test::ReadFile(solution);
+        const std::size_t at = text.find("\ns mip ");
+        ASSERT_NE(at, std::string::npos) << text;
+        std::istringstream line(text.substr(at + 8));
+        std::int64_t rows = 0;
+        std::int64_t columns = 0;
+        std::string status;
+        double objective = 0;
+        line >> rows >> columns >> status >> objective;
+        EXPECT_EQ(status, "o") << model;
+        EXPECT_EQ(std::llround(objective), ours.value) << model;
+    }
+#endif
+}
+
+TEST(Cbc, ReadsTheMpsTextOfGeneratedCodesWithoutAnError) {
+#ifndef UFLGEN_CBC
+    GTEST_SKIP() << "cbc is not installed";
+#else
+    // CBC takes some short one-entry lines for fixed-column MPS; the writer must never make one.
+    const test::TempDir dir;
+    for (std::int32_t code = 0; code < 20; ++code) {
+        const std::string model = dir.File(std::to_string(code) + ".mps");
+        test::WriteFile(model, ModelText(InstanceFormat::Mps, code, MakeInstance(code), kFixedCost));
+        const test::ProcessResult cbc = test::RunProcess({UFLGEN_CBC, model, "quit"}, dir.Path().string());
+        EXPECT_NE(cbc.out.find("read with 0 errors"), std::string::npos) << "code " << code << "\n" << cbc.out;
+    }
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GlpkAndCbc, ::testing::ValuesIn(kSolverCases),
+                         [](const ::testing::TestParamInfo<SolverCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace uflgen

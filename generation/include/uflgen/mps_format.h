@@ -15,7 +15,8 @@ namespace uflgen {
 /// a client without links) and link_i_j (L, 0) for the linked pairs, the columns open_i (objective
 /// the fixed cost, -1 in each link_i_j) between the markers INTORG and INTEND with the bound UP 1,
 /// and assign_i_j (continuous: objective g[i][j], left out when 0; 1 in demand_j and in link_i_j).
-/// One entry a line, single blanks, LF line ends.
+/// An assign column's cost shares the line of its demand entry, every other entry has a line of
+/// its own; single blanks, LF line ends.
 void AppendMpsText(std::int32_t code, const UflModel& model, std::string& text);
 /// AppendMpsText with the fixed cost 3000.
 void AppendMpsText(std::int32_t code, const CostMatrix& g, std::string& text);
