@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,16 +37,19 @@ constexpr std::uint64_t kMaxRingInstances = 256;
 // buffer with room for the largest text at its end; the other formats append to a string.
 class Chunk {
 public:
-    void Render(const CodeList& codes, std::uint64_t first, std::uint64_t count, InstanceFormat format, CostMatrix& g) {
+    /// The codes to render, pulled from the feed in order.
+    std::vector<std::int32_t> codes;
+
+    void Render(std::uint64_t first, InstanceFormat format, CostMatrix& g) {
         m_first = first;
         m_ends.clear();
         m_text.clear();
         std::size_t used = 0;
-        for (std::uint64_t k = first; k < first + count; ++k) {
-            const std::int32_t code = codes.At(k);
+        for (std::size_t k = 0; k < codes.size(); ++k) {
+            const std::int32_t code = codes[k];
             GenerateInstance(code, g);
             if (format == InstanceFormat::Sparse) {
-                Reserve(used, count - (k - first));
+                Reserve(used, codes.size() - k);
                 used += RenderInstanceText(g, m_sparse.get() + used);
             } else {
                 AppendInstanceText(format, code, g, m_text);
@@ -87,38 +91,62 @@ private:
 };
 
 // Hands the chunk's texts to the sink and reports progress at every kProgressEvery-th instance.
-void Deliver(const CodeList& codes, const Chunk& chunk, const InstanceSink& sink, const ProgressCallback& progress) {
+void Deliver(const Chunk& chunk, const InstanceSink& sink, const ProgressCallback& progress) {
     for (std::size_t k = 0; k < chunk.Count(); ++k) {
         const std::uint64_t position = chunk.First() + k;
-        sink(codes.At(position), chunk.Text(k));
+        sink(chunk.codes[k], chunk.Text(k));
         if (progress && (position + 1) % kProgressEvery == 0) progress(position + 1);
     }
 }
 
-// The shared state of a parallel run.
+// Pulls up to count codes into the chunk. Returns false at the end of the feed, and when the feed
+// failed: then failure holds why, and the chunk the codes before it.
+bool Pull(const CodeFeed& feed, std::uint64_t count, Chunk& chunk, std::exception_ptr& failure) {
+    chunk.codes.clear();
+    try {
+        while (chunk.codes.size() < count) {
+            const std::optional<std::int32_t> code = feed();
+            if (!code) return false;
+            chunk.codes.push_back(*code);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+        return false;
+    }
+    return true;
+}
+
+// The shared state of a parallel run. Chunks are pulled from the feed in order under the feed's
+// lock, which is taken before the state's, so that a feed waiting for a slow pipe holds up only the
+// next pull, never the writer.
 class Pipeline {
 public:
-    Pipeline(const CodeList& codes, InstanceFormat format, std::uint64_t chunkSize, unsigned workers)
-        : m_codes(codes),
-          m_format(format),
-          m_chunkSize(chunkSize),
-          m_chunkCount((codes.Count() + chunkSize - 1) / chunkSize),
-          m_slots(std::size_t{workers} * kSlotsPerWorker) {}
+    Pipeline(const CodeFeed& feed, InstanceFormat format, std::uint64_t chunkSize, unsigned workers)
+        : m_feed(feed), m_format(format), m_chunkSize(chunkSize), m_slots(std::size_t{workers} * kSlotsPerWorker) {}
 
     void Work() {
         CostMatrix g;
         for (;;) {
             std::uint64_t chunk = 0;
             {
-                std::unique_lock lock(m_mutex);
-                m_slotFreed.wait(lock, [this] { return m_stop || m_claimed == m_chunkCount || HasFreeSlot(); });
-                if (m_stop || m_claimed == m_chunkCount) return;
-                chunk = m_claimed++;
+                const std::lock_guard feedLock(m_feedMutex);
+                {
+                    std::unique_lock lock(m_mutex);
+                    m_slotFreed.wait(lock, [this] { return m_stop || m_fed || HasFreeSlot(); });
+                    if (m_stop || m_fed) return;
+                    chunk = m_claimed++;
+                }
+                Slot& slot = SlotOf(chunk);
+                std::exception_ptr failure;
+                const bool more = Pull(m_feed, m_chunkSize, slot.chunk, failure);
+                const std::lock_guard lock(m_mutex);
+                slot.last = !more;
+                slot.feedFailure = failure;
+                m_fed = !more;
             }
             Slot& slot = SlotOf(chunk);
             try {
-                const std::uint64_t first = chunk * m_chunkSize;
-                slot.chunk.Render(m_codes, first, std::min(m_chunkSize, m_codes.Count() - first), m_format, g);
+                slot.chunk.Render(chunk * m_chunkSize, m_format, g);
             } catch (...) {
                 Stop(std::current_exception());
                 return;
@@ -128,24 +156,30 @@ public:
                 slot.filled = chunk;
             }
             m_chunkFilled.notify_all();  // only the writer waits on it
+            m_slotFreed.notify_all();    // a worker may wait for the feed's end
         }
     }
 
-    // On the calling thread: every chunk in order to the sink. Returns at a worker's failure.
+    // On the calling thread: every chunk in order to the sink, then the feed's failure if it
+    // failed. Returns at a worker's failure.
     void Write(const InstanceSink& sink, const ProgressCallback& progress) {
-        for (std::uint64_t chunk = 0; chunk < m_chunkCount; ++chunk) {
+        for (std::uint64_t chunk = 0;; ++chunk) {
             Slot& slot = SlotOf(chunk);
             {
                 std::unique_lock lock(m_mutex);
                 m_chunkFilled.wait(lock, [&] { return m_stop || slot.filled == chunk; });
                 if (slot.filled != chunk) return;
             }
-            Deliver(m_codes, slot.chunk, sink, progress);
+            Deliver(slot.chunk, sink, progress);
+            if (slot.last) {
+                if (slot.feedFailure) std::rethrow_exception(slot.feedFailure);
+                return;
+            }
             {
                 std::lock_guard lock(m_mutex);
                 ++m_written;
             }
-            m_slotFreed.notify_one();  // the one slot freed serves one claim
+            m_slotFreed.notify_all();
         }
     }
 
@@ -170,50 +204,60 @@ private:
 
     struct Slot {
         Chunk chunk;
-        std::uint64_t filled = kEmpty;  // the chunk the slot holds ready for the writer
+        std::uint64_t filled = kEmpty;   // the chunk the slot holds ready for the writer
+        bool last = false;               // the feed ended in it
+        std::exception_ptr feedFailure;  // why, when it failed
     };
 
     Slot& SlotOf(std::uint64_t chunk) { return m_slots[static_cast<std::size_t>(chunk % m_slots.size())]; }
     // The next chunk's slot held the chunk one ring before it, which must have been written.
     [[nodiscard]] bool HasFreeSlot() const noexcept { return m_claimed < m_written + m_slots.size(); }
 
-    const CodeList& m_codes;
+    const CodeFeed& m_feed;
     const InstanceFormat m_format;
     const std::uint64_t m_chunkSize;
-    const std::uint64_t m_chunkCount;
     std::vector<Slot> m_slots;
 
+    std::mutex m_feedMutex;
     std::mutex m_mutex;
     std::condition_variable m_slotFreed;
     std::condition_variable m_chunkFilled;
     std::uint64_t m_claimed = 0;  // chunks handed to workers
     std::uint64_t m_written = 0;  // chunks the writer is done with
+    bool m_fed = false;           // the feed has ended
     bool m_stop = false;
     std::exception_ptr m_failure;
 };
 
 }  // namespace
 
-void RunBatch(const CodeList& codes, InstanceFormat format, unsigned jobs, const InstanceSink& sink,
-              const ProgressCallback& progress) {
-    const std::uint64_t total = codes.Count();
+void RunBatch(const CodeFeed& feed, std::optional<std::uint64_t> total, InstanceFormat format, unsigned jobs,
+              const InstanceSink& sink, const ProgressCallback& progress) {
     // Four chunks per worker at least, so that short lists still spread over the workers.
     const std::uint64_t largest = std::min(format == InstanceFormat::Sparse ? kMaxSparseChunkSize : kMaxChunkSize,
                                            kMaxRingInstances / (kSlotsPerWorker * jobs));
-    const std::uint64_t chunkSize =
-        std::clamp<std::uint64_t>(total / (std::uint64_t{jobs} * 4), 1, std::max<std::uint64_t>(largest, 1));
-    const std::uint64_t chunkCount = (total + chunkSize - 1) / chunkSize;
-    const auto workers = static_cast<unsigned>(std::min<std::uint64_t>(jobs, chunkCount));
+    const std::uint64_t chunkSize = std::clamp<std::uint64_t>(total ? *total / (std::uint64_t{jobs} * 4) : largest, 1,
+                                                              std::max<std::uint64_t>(largest, 1));
+    const auto workers =
+        static_cast<unsigned>(total ? std::min<std::uint64_t>(jobs, (*total + chunkSize - 1) / chunkSize) : jobs);
 
+    std::uint64_t delivered = 0;
+    const InstanceSink counting = [&](std::int32_t code, std::string_view text) {
+        sink(code, text);
+        ++delivered;
+    };
     if (workers <= 1) {
         CostMatrix g;
         Chunk chunk;
-        for (std::uint64_t k = 0; k < total; ++k) {
-            chunk.Render(codes, k, 1, format, g);
-            Deliver(codes, chunk, sink, progress);
+        std::exception_ptr failure;
+        for (bool more = true; more;) {
+            more = Pull(feed, 1, chunk, failure);
+            chunk.Render(delivered, format, g);
+            Deliver(chunk, counting, progress);
         }
+        if (failure) std::rethrow_exception(failure);
     } else {
-        Pipeline pipeline(codes, format, chunkSize, workers);
+        Pipeline pipeline(feed, format, chunkSize, workers);
         // The calling thread's own failure (starting a worker, or the sink at some code) comes
         // first: a worker's failure can only concern a later chunk.
         std::exception_ptr failure;
@@ -222,7 +266,7 @@ void RunBatch(const CodeList& codes, InstanceFormat format, unsigned jobs, const
             threads.reserve(workers);
             try {
                 for (unsigned w = 0; w < workers; ++w) threads.emplace_back([&pipeline] { pipeline.Work(); });
-                pipeline.Write(sink, progress);
+                pipeline.Write(counting, progress);
             } catch (...) {
                 failure = std::current_exception();
                 pipeline.Stop();
@@ -231,7 +275,17 @@ void RunBatch(const CodeList& codes, InstanceFormat format, unsigned jobs, const
         if (!failure) failure = pipeline.WorkerFailure();
         if (failure) std::rethrow_exception(failure);
     }
-    if (progress && total % kProgressEvery != 0) progress(total);
+    if (progress && delivered % kProgressEvery != 0) progress(delivered);
+}
+
+void RunBatch(const CodeList& codes, InstanceFormat format, unsigned jobs, const InstanceSink& sink,
+              const ProgressCallback& progress) {
+    std::uint64_t next = 0;
+    const CodeFeed feed = [&]() -> std::optional<std::int32_t> {
+        if (next == codes.Count()) return std::nullopt;
+        return codes.At(next++);
+    };
+    RunBatch(feed, codes.Count(), format, jobs, sink, progress);
 }
 
 }  // namespace uflgen::cli

@@ -2,10 +2,7 @@
 #include "code_input.h"
 
 #include <CLI/CLI.hpp>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iostream>
+#include <filesystem>
 
 #include "failures.h"
 #include "uflgen/errors.h"
@@ -23,13 +20,47 @@ std::string_view CodeTextOfLine(std::string_view line) {
     return line.substr(first, line.find_last_not_of(kBlanks) - first + 1);
 }
 
-std::string SourceName(const std::string& path) {
-    return path == "-" ? std::string("standard input") : Concat({"'", path, "'"});
+InputFile OpenCodes(const std::string& path) {
+    try {
+        return path == "-" ? InputFile::StandardInput(InputFile::kNoSizeLimit)
+                           : InputFile(path, InputFile::kNoSizeLimit);
+    } catch (const EReadError& e) {
+        throw UsageError(Concat({"cannot read codes from ", path == "-" ? "standard input" : Concat({"'", path, "'"}),
+                                 ": ", SystemDescription(e)}));
+    }
 }
 
-[[noreturn]] void RefuseUnreadable(const std::string& path, int error) {
-    throw UsageError(Concat(
-        {"cannot read codes from ", SourceName(path), error != 0 ? ": " : "", error != 0 ? std::strerror(error) : ""}));
+// The next code or range of the file; nothing at its end.
+std::optional<CodeRange> NextRange(InputFile& file) {
+    std::string line;
+    try {
+        while (file.ReadLine(line, kMaxCodeLineLength)) {
+            const std::string_view text = CodeTextOfLine(line);
+            if (text.empty()) continue;
+            try {
+                return ParseCodeRange(text);
+            } catch (const EConvertError& e) {
+                throw EConvertError(
+                    Concat({file.ShownName(), " line ", std::to_string(file.LineNumber()), ": ", e.Message()}));
+            }
+        }
+    } catch (const EReadError& e) {
+        throw UsageError(Concat({"cannot read codes from ", file.ShownName(), ": ", SystemDescription(e)}));
+    }
+    return std::nullopt;
+}
+
+enum class FileKind { Regular, Stream };
+
+// A regular file is checked whole first; a pipe, a device or standard input is read as the run
+// goes. What cannot be opened at all is refused now, in the system's words.
+FileKind KindOf(const std::string& path) {
+    if (path == "-") return FileKind::Stream;
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::is_regular_file(status)) return FileKind::Regular;
+    if (error || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) (void)OpenCodes(path);
+    return FileKind::Stream;
 }
 
 }  // namespace
@@ -52,40 +83,71 @@ std::string CodeFormsHelp() {
            "Codes on the command line come first, then those of each --codes-from file in the order given.\n";
 }
 
-void AddCodeLines(std::istream& in, std::string_view sourceName, CodeList& codes) {
-    std::string line;
-    for (std::uint64_t number = 1; std::getline(in, line); ++number) {
-        const std::string_view text = CodeTextOfLine(line);
-        if (text.empty()) continue;
-        try {
-            codes.Add(text);
-        } catch (const EConvertError& e) {
-            throw EConvertError(Concat({sourceName, " line ", std::to_string(number), ": ", e.Message()}));
+CodeSource::CodeSource(const CodeArguments& arguments) : m_files(arguments.files) {
+    std::uint64_t total = 0;
+    for (const std::string& text : arguments.codes) {
+        m_ranges.push_back(ParseCodeRange(text));
+        total += m_ranges.back().Count();
+    }
+    bool counted = true;
+    for (const std::string& path : m_files) {
+        if (KindOf(path) == FileKind::Stream) {
+            counted = false;
+            continue;
+        }
+        InputFile file = OpenCodes(path);
+        while (const std::optional<CodeRange> range = NextRange(file)) total += range->Count();
+    }
+    if (counted) m_total = total;
+    if ((counted && total == 0) || (!counted && !ReadRange())) {
+        throw UsageError("no codes given: name them as arguments or with --codes-from FILE");
+    }
+}
+
+bool CodeSource::OpenNextFile() {
+    m_file.reset();
+    if (m_nextFile == m_files.size()) return false;
+    m_file.emplace(OpenCodes(m_files[m_nextFile++]));
+    return true;
+}
+
+bool CodeSource::ReadRange() {
+    while (m_ranges.empty()) {
+        if (!m_file && !OpenNextFile()) return false;
+        if (std::optional<CodeRange> range = NextRange(*m_file)) {
+            m_ranges.push_back(*range);
+        } else if (!OpenNextFile()) {
+            return false;
         }
     }
+    return true;
 }
 
-void AddCodesFromFile(const std::string& path, CodeList& codes) {
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    if (path != "-") {
-        errno = 0;
-        file.open(path, std::ios::binary);
-        if (!file) RefuseUnreadable(path, errno);
-        in = &file;
+bool CodeSource::MoreThanOne() {
+    if (m_total) return *m_total > 1;
+    // Two ranges, or one with two codes left: then more than one comes.
+    while (m_ranges.empty() || (m_ranges.size() == 1 && m_ranges.front().Count() - m_givenOfFront < 2)) {
+        if (!m_file && !OpenNextFile()) break;
+        if (std::optional<CodeRange> range = NextRange(*m_file)) {
+            m_ranges.push_back(*range);
+        } else if (!OpenNextFile()) {
+            break;
+        }
     }
-    errno = 0;
-    AddCodeLines(*in, SourceName(path), codes);
-    // getline stops at the end of the stream or at a failed read; only the end sets eof alone.
-    if (in->bad() || !in->eof()) RefuseUnreadable(path, errno);
+    std::uint64_t left = 0;
+    for (const CodeRange& range : m_ranges) left += range.Count();
+    return left - m_givenOfFront > 1;
 }
 
-CodeList ReadCodes(const CodeArguments& arguments) {
-    CodeList codes;
-    for (const std::string& text : arguments.codes) codes.Add(text);
-    for (const std::string& path : arguments.files) AddCodesFromFile(path, codes);
-    if (codes.Empty()) throw UsageError("no codes given: name them as arguments or with --codes-from FILE");
-    return codes;
+std::optional<std::int32_t> CodeSource::Next() {
+    if (!ReadRange()) return std::nullopt;
+    const CodeRange& front = m_ranges.front();
+    const auto code = static_cast<std::int32_t>(std::int64_t{front.first} + static_cast<std::int64_t>(m_givenOfFront));
+    if (++m_givenOfFront == front.Count()) {
+        m_ranges.pop_front();
+        m_givenOfFront = 0;
+    }
+    return code;
 }
 
 }  // namespace uflgen::cli

@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "batch.h"
@@ -97,26 +98,28 @@ GenerateCommand::GenerateCommand(CLI::App& app) : Command(app) {
 }
 
 int GenerateCommand::Run() {
-    const CodeList codes = ReadCodes(m_codes);
+    CodeSource codes(m_codes);
     const InstanceFormatInfo& format = *FindInstanceFormat(m_format);  // the option allows no other name
     const bool toFolder = m_folderOption->count() > 0;
-    const std::uint64_t total = codes.Count();
+    const std::optional<std::uint64_t> total = codes.Total();
+    const auto howMany = [&total] {
+        return total ? Concat({std::to_string(*total), " codes were given"}) : std::string("more codes came");
+    };
 
     std::unique_ptr<InstanceOutput> output;
     if (toFolder) {
         const std::string pattern =
             m_patternOption->count() > 0 ? m_pattern : std::string(kCodePlaceholder) + std::string(format.extension);
         CheckNamePattern(pattern);
-        if (total > 1 && pattern.find(kCodePlaceholder) == std::string::npos) {
+        if (pattern.find(kCodePlaceholder) == std::string::npos && codes.MoreThanOne()) {
             throw UsageError(
                 Concat({"the --name pattern '", pattern, "' must contain {code} when more than one code is given"}));
         }
         output = std::make_unique<FolderOutput>(m_folder, pattern, total);
     } else {
-        if (format.oneInstancePerFile && total > 1) {
-            throw UsageError(
-                Concat({"the ", format.name, " format holds one instance per file, and ", std::to_string(total),
-                        " codes were given: use -d DIR to write one file per code"}));
+        if (format.oneInstancePerFile && codes.MoreThanOne()) {
+            throw UsageError(Concat({"the ", format.name, " format holds one instance per file, and ", howMany(),
+                                     ": use -d DIR to write one file per code"}));
         }
         output = std::make_unique<StreamOutput>(m_output, total);
     }
@@ -125,7 +128,7 @@ int GenerateCommand::Run() {
     Progress progress(total, !m_quiet);
     CatchStopSignals();
     RunBatch(
-        codes, format.format, jobs,
+        [&codes] { return codes.Next(); }, total, format.format, jobs,
         [&output](std::int32_t code, std::string_view text) {
             if (const int signal = PendingStopSignal()) {
                 throw Interrupted(signal, Concat({"stopped by ", SignalName(signal), " ", output->StoppedAt(), "."}));

@@ -19,6 +19,11 @@ std::string Counted(std::uint64_t count, std::string_view noun) {
     return Concat({std::to_string(count), " ", noun, count == 1 ? "" : "s"});
 }
 
+// "3 of 10 files", or "3 files" when the total is not known.
+std::string OfTotal(std::uint64_t done, std::optional<std::uint64_t> total, std::string_view noun) {
+    return total ? Concat({std::to_string(done), " of ", Counted(*total, noun)}) : Counted(done, noun);
+}
+
 std::string Failed(std::string_view what, std::int32_t code, const EInOutError& error) {
     return Concat({what, " (code ", std::to_string(code), "): ", MessageWithPeriod(SystemDescription(error))});
 }
@@ -78,7 +83,8 @@ void CheckNamePattern(std::string_view pattern) {
     }
 }
 
-StreamOutput::StreamOutput(std::string path, std::uint64_t total) : m_output(std::move(path)), m_total(total) {}
+StreamOutput::StreamOutput(std::string path, std::optional<std::uint64_t> total)
+    : m_output(std::move(path)), m_total(total) {}
 
 void StreamOutput::Write(std::int32_t code, std::string_view text) {
     m_output.Open(code, [] { return std::string("Nothing was written."); });
@@ -103,11 +109,11 @@ void StreamOutput::Finish() {
 
 std::string StreamOutput::StoppedAt() const {
     if (m_complete == 0) return "before the first instance: nothing was written";
-    return Concat({"after ", std::to_string(m_complete), " of ", Counted(m_total, "instance"), ": ",
-                   m_output.ShownName(), " ends with code ", std::to_string(m_lastCode), ", complete"});
+    return Concat({"after ", OfTotal(m_complete, m_total, "instance"), ": ", m_output.ShownName(), " ends with code ",
+                   std::to_string(m_lastCode), ", complete"});
 }
 
-FolderOutput::FolderOutput(std::string folder, std::string pattern, std::uint64_t total)
+FolderOutput::FolderOutput(std::string folder, std::string pattern, std::optional<std::uint64_t> total)
     : m_folder(std::move(folder)), m_pattern(std::move(pattern)), m_total(total) {
     while (m_folder.size() > 1 && IsPathSeparator(m_folder.back())) m_folder.pop_back();
 }
@@ -157,8 +163,7 @@ std::string FolderOutput::WhatIsLeft(std::int32_t code) const {
 
 std::string FolderOutput::StoppedAt() const {
     if (m_complete == 0) return "before the first file: nothing was written";
-    return Concat(
-        {"after ", std::to_string(m_complete), " of ", Counted(m_total, "file"), ": the last is ", Quoted(m_lastPath)});
+    return Concat({"after ", OfTotal(m_complete, m_total, "file"), ": the last is ", Quoted(m_lastPath)});
 }
 
 }  // namespace uflgen::cli

@@ -38,7 +38,7 @@ public:
 /// created at the first instance. After a failure the bytes before it stay.
 class StreamOutput final : public InstanceOutput {
 public:
-    StreamOutput(std::string path, std::uint64_t total);
+    StreamOutput(std::string path, std::optional<std::uint64_t> total);
     void Write(std::int32_t code, std::string_view text) override;
     void Finish() override;
     [[nodiscard]] std::string StoppedAt() const override;
@@ -47,7 +47,7 @@ private:
     [[nodiscard]] std::string WhatIsCutShort(std::int32_t code) const;
 
     TextOutput m_output;
-    std::uint64_t m_total;
+    std::optional<std::uint64_t> m_total;  // known when every code was read before the run
     std::uint64_t m_complete = 0;
     std::int32_t m_lastCode = 0;
 };
@@ -58,7 +58,7 @@ private:
 /// redirects nothing, and a failed file's temporary one is removed.
 class FolderOutput final : public InstanceOutput {
 public:
-    FolderOutput(std::string folder, std::string pattern, std::uint64_t total);
+    FolderOutput(std::string folder, std::string pattern, std::optional<std::uint64_t> total);
     void Write(std::int32_t code, std::string_view text) override;
     void Finish() override {}
     [[nodiscard]] std::string StoppedAt() const override;
@@ -68,8 +68,8 @@ private:
 
     std::string m_folder;
     std::string m_pattern;
-    std::uint64_t m_total;
-    std::string m_madeFolder;  // the last folder made, so that a run of files in one makes it once
+    std::optional<std::uint64_t> m_total;  // known when every code was read before the run
+    std::string m_madeFolder;              // the last folder made, so that a run of files in one makes it once
     std::uint64_t m_complete = 0;
     std::string m_lastPath;
 };

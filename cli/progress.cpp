@@ -23,13 +23,14 @@ constexpr int kWidth = 40;
 
 }  // namespace
 
-Progress::Progress(std::uint64_t total, bool wanted)
+Progress::Progress(std::optional<std::uint64_t> total, bool wanted)
     : m_total(total),
-      m_enabled(wanted && total > 1 && UFLGEN_ISATTY(UFLGEN_STDERR) != 0),
+      m_enabled(wanted && total.value_or(2) > 1 && UFLGEN_ISATTY(UFLGEN_STDERR) != 0),
       m_start(std::chrono::steady_clock::now()),
       m_lastDraw(m_start) {}
 
 void Progress::Update(std::uint64_t done) {
+    m_done = done;
     if (!m_enabled) return;
     const auto now = std::chrono::steady_clock::now();
     if (now - m_start < kDelay || now - m_lastDraw < kInterval) return;
@@ -38,12 +39,18 @@ void Progress::Update(std::uint64_t done) {
 }
 
 void Progress::Draw(std::uint64_t done) {
-    const double share = m_total ? static_cast<double>(done) / static_cast<double>(m_total) : 1.0;
+    if (!m_total) {
+        std::fprintf(stderr, "\r%llu done", static_cast<unsigned long long>(done));
+        std::fflush(stderr);
+        m_drawn = true;
+        return;
+    }
+    const double share = *m_total ? static_cast<double>(done) / static_cast<double>(*m_total) : 1.0;
     const int filled = static_cast<int>(share * kWidth);
     std::string bar(static_cast<std::size_t>(filled), '#');
     bar.resize(kWidth, '.');
     std::fprintf(stderr, "\r[%s] %3d%%  %llu/%llu", bar.c_str(), static_cast<int>(share * 100),
-                 static_cast<unsigned long long>(done), static_cast<unsigned long long>(m_total));
+                 static_cast<unsigned long long>(done), static_cast<unsigned long long>(*m_total));
     std::fflush(stderr);
     m_drawn = true;
 }
@@ -54,7 +61,7 @@ Progress::~Progress() {
 
 void Progress::Finish() {
     if (!m_drawn) return;
-    Draw(m_total);
+    Draw(m_total.value_or(m_done));
     std::fputc('\n', stderr);
     m_drawn = false;
 }

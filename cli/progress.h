@@ -3,12 +3,14 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 namespace uflgen::cli {
 
 class Progress {
 public:
-    Progress(std::uint64_t total, bool wanted);
+    /// Without a total (codes still coming from a pipe) the count is shown without a bar.
+    Progress(std::optional<std::uint64_t> total, bool wanted);
     /// Ends a bar left unfinished by a failure, so that the failure's message gets a line of its own.
     ~Progress();
     Progress(const Progress&) = delete;
@@ -21,7 +23,8 @@ public:
 private:
     void Draw(std::uint64_t done);
 
-    std::uint64_t m_total;
+    std::optional<std::uint64_t> m_total;
+    std::uint64_t m_done = 0;
     bool m_enabled;
     bool m_drawn = false;  // a bar is on the line, not yet ended
     std::chrono::steady_clock::time_point m_start;

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -115,16 +116,18 @@ SolveCommand::SolveCommand(CLI::App& tool)
 }
 
 // Solves the codes on worker threads, any order, and writes the rows on this thread in code order.
+// The workers take the codes from the source in turn under its own lock, so that a source waiting
+// for a pipe holds up the next code only, never the rows that are ready.
 int SolveCommand::Run() {
-    const CodeList codes = ReadCodes(m_codes);
-    const std::uint64_t total = codes.Count();
+    CodeSource codes(m_codes);
+    const std::optional<std::uint64_t> total = codes.Total();
     std::atomic<bool> cancel = false;
     SolveOptions options;
     options.timeLimitSeconds = m_timeLimit;
     options.nodeLimit = m_nodeLimit;
     options.cancel = &cancel;
-    const unsigned jobs =
-        static_cast<unsigned>(std::min<std::uint64_t>(m_jobsOption->count() > 0 ? m_jobs : DefaultJobs(), total));
+    const unsigned asked = m_jobsOption->count() > 0 ? m_jobs : DefaultJobs();
+    const auto jobs = static_cast<unsigned>(total ? std::min<std::uint64_t>(asked, *total) : asked);
 
     TextOutput output(m_output);
     std::uint64_t written = 0;
@@ -136,29 +139,54 @@ int SolveCommand::Run() {
     Progress progress(total, !m_quiet && !rowsOnTerminal);
     CatchStopSignals();
 
+    std::mutex sourceMutex;  // taken before mutex
     std::mutex mutex;
     std::condition_variable changed;
-    std::map<std::uint64_t, std::string> rows;  // solved, not yet written
+    std::map<std::uint64_t, std::int32_t> taken;  // codes of the rows not yet written
+    std::map<std::uint64_t, std::string> rows;    // solved, not yet written
     std::uint64_t claimed = 0;
-    std::uint64_t done = 0;  // rows written, as the workers see it
+    std::uint64_t done = 0;                                         // rows written, as the workers see it
+    std::uint64_t end = std::numeric_limits<std::uint64_t>::max();  // where the source ended
+    std::exception_ptr sourceFailure;                               // why it ended there, if it failed
     bool stop = false;
     std::exception_ptr failure;
     auto work = [&] {
-        std::unique_lock lock(mutex);
         for (;;) {
-            changed.wait(lock, [&] { return stop || claimed >= total || claimed < done + kRowsAhead; });
-            if (stop || claimed >= total) return;
-            const std::uint64_t index = claimed++;
-            lock.unlock();
+            std::uint64_t index = 0;
+            std::int32_t code = 0;
+            {
+                const std::lock_guard sourceLock(sourceMutex);
+                {
+                    std::unique_lock lock(mutex);
+                    changed.wait(lock, [&] { return stop || claimed >= end || claimed < done + kRowsAhead; });
+                    if (stop || claimed >= end) return;
+                    index = claimed;
+                }
+                std::optional<std::int32_t> next;
+                std::exception_ptr error;
+                try {
+                    next = codes.Next();
+                } catch (...) {
+                    error = std::current_exception();
+                }
+                const std::lock_guard lock(mutex);
+                if (!next) {
+                    end = index;
+                    sourceFailure = error;
+                    changed.notify_all();
+                    return;
+                }
+                claimed = index + 1;
+                code = taken[index] = *next;
+            }
             std::string row;
             std::exception_ptr error;
             try {
-                const std::int32_t code = codes.At(index);
                 row = SolveRow(code, SolveInstance(MakeInstance(code), options));
             } catch (...) {
                 error = std::current_exception();
             }
-            lock.lock();
+            const std::lock_guard lock(mutex);
             if (error && !failure) failure = error;
             rows.emplace(index, std::move(row));
             changed.notify_all();
@@ -177,22 +205,32 @@ int SolveCommand::Run() {
 
     try {
         for (unsigned k = 0; k < jobs; ++k) workers.emplace_back(work);
-        while (written < total) {
+        for (;;) {
             std::string row;
+            std::int32_t code = 0;
             {
                 std::unique_lock lock(mutex);
-                while (rows.count(written) == 0 && !failure) {
+                while (rows.count(written) == 0 && !failure && written < end) {
                     if (const int signal = PendingStopSignal()) {
-                        throw Interrupted(signal, Concat({"stopped by ", SignalName(signal), " at code ",
-                                                          std::to_string(codes.At(written)), ": ", left()}));
+                        const auto next = taken.find(written);
+                        const std::string where = next == taken.end()
+                                                      ? std::string(" waiting for codes")
+                                                      : Concat({" at code ", std::to_string(next->second)});
+                        throw Interrupted(signal, Concat({"stopped by ", SignalName(signal), where, ": ", left()}));
                     }
                     changed.wait_for(lock, std::chrono::milliseconds(100));
                 }
                 if (failure) std::rethrow_exception(failure);
+                if (written >= end) {
+                    if (sourceFailure) std::rethrow_exception(sourceFailure);
+                    break;
+                }
                 row = std::move(rows[written]);
                 rows.erase(written);
+                code = taken[written];
+                taken.erase(written);
             }
-            output.Write(row, codes.At(written), left);
+            output.Write(row, code, left);
             ++written;
             {
                 const std::lock_guard lock(mutex);

@@ -280,6 +280,27 @@ TEST_F(CliProgram, ReadsCodesFromFilesAndStandardInputAfterTheArguments) {
     EXPECT_TREE(m_dir.Path(), expected);
 }
 
+// Standard input is read as the run goes: a refused line there ends the run when it comes, with
+// the instances of every code before it written, and a line beyond 4 KiB is quoted by its start.
+TEST_F(CliProgram, StopsAtARefusedLineOfStandardInputAfterTheCodesBeforeIt) {
+    test::ToolSetup setup;
+    setup.input = "3\n4..5\nbad\n6\n";
+    for (const char* jobs : {"1", "3"}) {
+        test::TempDir dir;
+        const auto result = Run({"-q", "-j", jobs, "-d", dir.File("d"), "--codes-from", "-"}, setup);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, "uflgen-cli: standard input line 3: 'bad' is not a valid integer value.\n");
+        Tree expected = {{"d/", ""}};
+        for (const std::int32_t code : {3, 4, 5}) expected["d/" + std::to_string(code) + ".txt"] = Sparse(code);
+        EXPECT_TREE(dir.Path(), expected);
+    }
+    setup.input = "1\n" + std::string(200000, '7') + "\n";
+    const auto result = Run({"-q", "-o", In("all.txt"), "--codes-from", "-"}, setup);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "uflgen-cli: cannot read codes from standard input: line 2 is longer than 4096 bytes: '" +
+                              std::string(60, '7') + "...'\n");
+}
+
 // A fault, the command that meets it, and exactly what the tool must say and leave. In arguments
 // and messages, {D} stands for the test's folder.
 struct FaultCase {
