@@ -19,6 +19,7 @@
 #include "uflgen/instance_text.h"
 #include "uflgen/links.h"
 #include "uflgen/mps_format.h"
+#include "uflgen/pipeline.h"
 #include "uflgen/readers.h"
 #include "uflgen/solver_formats.h"
 #include "uflgen/ufllib_formats.h"
