@@ -177,7 +177,11 @@ private:
 
     Mask m_found;
     Mask m_best;
-    std::int64_t m_bestExcess = 0;  // assignment cost of m_best above the sum of cheapest links
+    std::int64_t m_bestValue = 0;
+    // The size of the covers that the cheapest search looks at, and what their assignment cost
+    // above the cheapest links must stay below to beat m_best.
+    int m_level = 0;
+    std::int64_t m_bestExcess = 0;
 };
 
 CoverSearch::CoverSearch(const Problem& problem, Limits& limits) : m_p(problem), m_limits(limits) {
@@ -692,10 +696,11 @@ bool CoverSearch::FindCover(const Mask& uncovered, Mask allowed, int budget, con
 
 void CoverSearch::Offer(const Mask& open) {
     if (!m_p.clients.SubsetOf(Served(open))) return;  // only whole covers compete
-    const std::int64_t excess = m_p.AssignmentCostOf(open) - m_p.cheapestTotal;
-    if (excess < m_bestExcess) {
-        m_bestExcess = excess;
+    const std::int64_t value = Value(open);
+    if (value < m_bestValue) {
+        m_bestValue = value;
         m_best = open;
+        m_bestExcess = value - m_p.fixedCost * m_level - m_p.cheapestTotal;
     }
 }
 
@@ -732,13 +737,12 @@ void CoverSearch::FindCheapest(const Mask& uncovered, Mask allowed, int budget, 
 Outcome CoverSearch::Run() {
     m_best = Heuristic();
     int size = m_best.Count();
-    std::int64_t excessBound = 0;
-    auto result = [&](int proven, bool optimal) {
+    auto result = [&](std::int64_t bound, bool optimal) {
         Outcome outcome;
         outcome.open = m_best;
         outcome.value = Value(m_best);
         outcome.optimal = optimal;
-        outcome.bound = optimal ? outcome.value : m_p.fixedCost * proven + m_p.cheapestTotal + excessBound;
+        outcome.bound = optimal ? outcome.value : std::min(bound, outcome.value);
         return outcome;
     };
 
@@ -759,25 +763,45 @@ Outcome CoverSearch::Run() {
             size = m_best.Count();  // level: no smaller cover exists
             break;
         }
-        if (m_limits.Stopped()) return result(level, false);
+        if (m_limits.Stopped()) return result(m_p.fixedCost * level + m_p.cheapestTotal, false);
     }
 
-    // The cheapest assignment among covers of that size.
-    m_bestExcess = m_p.AssignmentCostOf(m_best) - m_p.cheapestTotal;
-    Weights u;
-    u.Fill(1.0);
-    Multipliers v{};
-    Mask allowed = m_p.facilities;
-    const std::int64_t rootBound = AssignmentBound(Mask{}, allowed, size, v, kRootAssignmentSteps);
-    excessBound = std::max<std::int64_t>(0, (rootBound + m_scale - 1) / m_scale);
-    FindCheapest(m_p.clients, allowed, size, Mask{}, u, v);
-    return result(size, !m_limits.Stopped());
+    // The cheapest cover of that size, then of each larger size that may still be cheaper: a
+    // cover of k facilities costs at least k times the fixed cost and the cheapest links. Where
+    // the whole spread of the costs stays below the fixed cost, the first size is the last.
+    m_bestValue = Value(m_best);
+    for (m_level = size;; ++m_level) {
+        const std::int64_t levelStart = m_p.fixedCost * m_level + m_p.cheapestTotal;
+        m_bestExcess = m_bestValue - levelStart;
+        if (m_bestExcess <= 0) break;  // no cover of this size or larger is cheaper
+        Weights u;
+        u.Fill(1.0);
+        Multipliers v{};
+        Mask allowed = m_p.facilities;
+        const std::int64_t rootBound = AssignmentBound(Mask{}, allowed, m_level, v, kRootAssignmentSteps);
+        const std::int64_t levelBound = levelStart + std::max<std::int64_t>(0, (rootBound + m_scale - 1) / m_scale);
+        FindCheapest(m_p.clients, allowed, m_level, Mask{}, u, v);
+        if (m_limits.Stopped()) return result(std::min(levelBound, levelStart + m_p.fixedCost), false);
+    }
+    return result(m_bestValue, true);
 }
 
 }  // namespace
 
+// A facility that an optimum could do without would save its fixed cost and cost its clients at
+// most the spread of their links: when that spread stays below the fixed cost for every facility,
+// the optimum is a cover none of whose facilities can be left out.
 bool CoverMethodApplies(const Problem& problem) noexcept {
-    return problem.dearestTotal - problem.cheapestTotal < problem.fixedCost;
+    bool applies = true;
+    problem.facilities.ForEach([&](int i) {
+        std::int64_t spread = 0;
+        problem.covers[i].ForEach([&](int j) {
+            const std::vector<Link>& links = problem.ClientLinks(j);
+            spread += links.back().cost - links.front().cost;
+        });
+        applies = applies && spread < problem.fixedCost;
+    });
+    return applies;
 }
 
 Outcome SolveByCover(const Problem& problem, Limits& limits) { return CoverSearch(problem, limits).Run(); }

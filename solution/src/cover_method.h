@@ -1,17 +1,21 @@
-// The minimum-cover method, for matrices where every client's costs vary by less than the fixed
-// cost in total: the optimum then opens the fewest facilities that serve every client.
+// The cover method, for matrices where no facility's clients vary in cost by as much as the fixed
+// cost in total: the optimum is then a cover of the clients none of whose facilities can be left
+// out, searched size by size from the fewest facilities that serve every client.
 #pragma once
 
 #include "problem.h"
 
 namespace uflgen::exact {
 
-/// True when the method decides the optimum of the problem: the dearest assignment of any set of
-/// facilities costs less than one more facility.
+/// True when the method decides the optimum of the problem: for every facility, the spread of its
+/// clients' links adds up to less than the fixed cost, so that leaving out a facility that others
+/// make unnecessary always pays.
 [[nodiscard]] bool CoverMethodApplies(const Problem& problem) noexcept;
 
 /// Finds the fewest facilities that serve every client, proves that no fewer can, and then finds
-/// the cheapest assignment among such covers. The problem must have CoverMethodApplies.
+/// the cheapest cover of that size and of each larger size that could still cost less (none where
+/// the whole spread of the costs stays below the fixed cost). The problem must have
+/// CoverMethodApplies.
 [[nodiscard]] Outcome SolveByCover(const Problem& problem, Limits& limits);
 
 }  // namespace uflgen::exact

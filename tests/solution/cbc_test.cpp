@@ -29,7 +29,7 @@ struct CbcCase {
 const CbcCase kCbcCases[] = {
     {"Code332First40Clients", 332, 40, kFixedCost, Solution::Method::Cover},
     {"Code0First50Clients", 0, 50, kFixedCost, Solution::Method::Cover},
-    {"Code7First40ClientsFixedCost60", 7, 40, 60, Solution::Method::General},
+    {"Code7First40ClientsFixedCost60", 7, 40, 60, Solution::Method::Cover},
     {"Code332FixedCost10", 332, kClients, 10, Solution::Method::General},
 };
 

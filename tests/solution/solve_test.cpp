@@ -127,28 +127,30 @@ TEST_P(SmallMatrix, BothMethodsFindTheBruteForceOptimum) {
         SCOPED_TRACE("round " + std::to_string(round));
         const CostMatrix g = RandomMatrix(c, random);
         const std::int64_t optimum = BruteForce(g, c.fixedCost);
-        std::int64_t lowest = 0;
-        std::int64_t highest = 0;
-        for (int j = 1; j <= kClients; ++j) {
-            std::int64_t low = InfiniteCost;
-            std::int64_t high = std::numeric_limits<std::int64_t>::min();
-            for (int i = 1; i <= kFacilities; ++i) {
+        // The cover method's condition: every facility's clients vary by less than the fixed cost.
+        std::int64_t widestFacility = 0;
+        for (int i = 1; i <= kFacilities; ++i) {
+            std::int64_t spread = 0;
+            for (int j = 1; j <= kClients; ++j) {
                 if (g(i, j) >= InfiniteCost) continue;
-                low = std::min<std::int64_t>(low, g(i, j));
-                high = std::max<std::int64_t>(high, g(i, j));
+                std::int64_t low = InfiniteCost;
+                std::int64_t high = std::numeric_limits<std::int64_t>::min();
+                for (int k = 1; k <= kFacilities; ++k) {
+                    if (g(k, j) >= InfiniteCost) continue;
+                    low = std::min<std::int64_t>(low, g(k, j));
+                    high = std::max<std::int64_t>(high, g(k, j));
+                }
+                spread += high - low;
             }
-            if (low < InfiniteCost) {
-                lowest += low;
-                highest += high;
-            }
+            widestFacility = std::max(widestFacility, spread);
         }
         for (const bool allowCover : {true, false}) {
             SolveOptions options;
             options.fixedCost = c.fixedCost;
             const Solution s =
                 exact::SolveWith(g, options, allowCover ? exact::Methods::Any : exact::Methods::GeneralOnly);
-            EXPECT_EQ(s.method, allowCover && highest - lowest < c.fixedCost ? Solution::Method::Cover
-                                                                             : Solution::Method::General);
+            EXPECT_EQ(s.method,
+                      allowCover && widestFacility < c.fixedCost ? Solution::Method::Cover : Solution::Method::General);
             EXPECT_EQ(s.status, Solution::Status::Optimal);
             EXPECT_EQ(s.value, optimum);
             EXPECT_EQ(s.bound, optimum);
@@ -179,6 +181,27 @@ TEST(SolveInstance, KeepsACoverOneUnitCheaperThanTheIncumbent) {
     EXPECT_EQ(s.method, Solution::Method::Cover);
     EXPECT_EQ(s.value, BruteForce(g, 41));
     EXPECT_TRUE(IsConsistent(g, s, 41));
+}
+
+// Facilities 1 and 2 serve clients 1..4 and 5..8 at 2 each, the fewest that serve all; facilities
+// 3, 4 and 5 serve 1..3, 4..6 and 7..8 at 0. No facility's clients spread by 10 in total, so the
+// cover method decides it, but its optimum is the cover of three (30), not of two (2 * 10 + 16).
+TEST(SolveInstance, CoverMethodLooksBeyondTheFewestFacilities) {
+    CostMatrix g;
+    g.Fill(InfiniteCost);
+    for (int j = 1; j <= 8; ++j) {
+        g(j <= 4 ? 1 : 2, j) = 2;
+        g(j <= 3 ? 3 : j <= 6 ? 4 : 5, j) = 0;
+    }
+    SolveOptions options;
+    options.fixedCost = 10;
+    const Solution s = SolveInstance(g, options);
+    EXPECT_EQ(s.method, Solution::Method::Cover);
+    EXPECT_EQ(s.status, Solution::Status::Optimal);
+    EXPECT_EQ(s.value, 30);
+    EXPECT_EQ(s.openFacilities, (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(BruteForce(g, 10), 30);
+    EXPECT_EQ(exact::SolveWith(g, options, exact::Methods::GeneralOnly).value, 30);
 }
 
 TEST(SolveInstance, OpensNothingForAMatrixWithoutLinks) {

@@ -38,8 +38,9 @@ struct Solution {
         Limit,    ///< stopped by a limit: the optimum lies in [bound, value]
     };
     enum class Method {
-        /// Every client's costs vary by less than the fixed cost in total, so the optimum opens
-        /// the fewest facilities that serve all clients; it searches covers of clients.
+        /// No facility's clients vary in cost by as much as the fixed cost in total, so the
+        /// optimum is a cover of the clients that needs each of its facilities; it searches covers
+        /// of clients from the fewest facilities up (generated codes: only the fewest).
         Cover,
         /// Branch and bound on the facilities with dual-ascent bounds, for any matrix.
         General,

@@ -1,0 +1,27 @@
+// Running CBC for the tests.
+#include "cbc_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "test_support.h"
+
+namespace uflgen::test {
+
+std::int64_t CbcOptimum(const std::string& cbc, const std::string& lpText) {
+    TempDir dir;
+    WriteFile(dir.File("model.lp"), lpText);
+    const ProcessResult run = RunProcess({cbc, dir.File("model.lp"), "threads", "1", "solve"}, dir.Path().string());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Optimal solution found"), std::string::npos) << run.out;
+    const std::string label = "Objective value:";
+    const std::size_t at = run.out.find(label);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no objective value in CBC's output:\n" << run.out;
+        return 0;
+    }
+    return std::llround(std::stod(run.out.substr(at + label.size())));
+}
+
+}  // namespace uflgen::test
