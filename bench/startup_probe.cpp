@@ -1,16 +1,22 @@
 // Start-up cost of the window program against the smallest Qt Widgets program with one field and
-// one button: time from entering main to the window first shown, and peak memory at that moment.
-// Usage: startup_probe form|minimal
+// one button: time from launch to the window first shown, peak memory and processor time at that
+// moment. The launch time is the caller's clock reading just before starting the probe (nanoseconds
+// since the epoch, as `date +%s%N` gives it); without one the time is counted from main.
+// Prints: milliseconds, peak resident KiB, processor milliseconds.
+// Usage: startup_probe form|minimal [LAUNCH_NS]
+#include <sys/resource.h>
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -19,6 +25,21 @@
 #include "form1.h"
 
 namespace {
+
+double ProcessorMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+std::int64_t NowNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
 
 long PeakResidentKilobytes() {
     std::ifstream status("/proc/self/status");
@@ -31,13 +52,14 @@ long PeakResidentKilobytes() {
 // Reports once the window is exposed, then quits.
 class ExposeWatcher : public QObject {
 public:
-    explicit ExposeWatcher(const QElapsedTimer& clock) : m_clock(clock) {}
+    explicit ExposeWatcher(std::int64_t launch) : m_launch(launch) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Expose && !m_done) {
             auto* window = qobject_cast<QWindow*>(watched);
             if (window && window->isExposed()) {
                 m_done = true;
-                std::printf("%.3f %ld\n", static_cast<double>(m_clock.nsecsElapsed()) / 1e6, PeakResidentKilobytes());
+                std::printf("%.3f %ld %.1f\n", static_cast<double>(NowNanoseconds() - m_launch) / 1e6,
+                            PeakResidentKilobytes(), ProcessorMilliseconds());
                 QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             }
         }
@@ -45,19 +67,18 @@ public:
     }
 
 private:
-    const QElapsedTimer& m_clock;
+    std::int64_t m_launch;
     bool m_done = false;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QElapsedTimer clock;
-    clock.start();
+    const std::int64_t launch = argc > 2 ? std::stoll(argv[2]) : NowNanoseconds();
     const bool form = argc > 1 && std::strcmp(argv[1], "form") == 0;
     std::unique_ptr<QApplication> application =
         form ? std::make_unique<uflgen::TApplication>(argv[0]) : std::make_unique<QApplication>(argc, argv);
-    ExposeWatcher watcher(clock);
+    ExposeWatcher watcher(launch);
     application->installEventFilter(&watcher);
     std::unique_ptr<QWidget> window;
     if (form) {

@@ -2,9 +2,11 @@
 #include "form1.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QIconEngine>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -15,8 +17,10 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <tuple>
@@ -134,16 +138,78 @@ int LogicalPixelsPerInch() {
 
 QString Form1Caption() { return QString(47, QLatin1Char(' ')) + QStringLiteral("Benchmarks generator"); }
 
-QIcon ProgramIcon() {
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-        const QString file = QStringLiteral(":/icons/%1/org.uflgen.Uflgen.png").arg(size);
-        if (QFile::exists(file)) icon.addFile(file, QSize(size, size));
+// The program's icon from its PNG files, one per size, each decoded only when a size is drawn: a
+// frame needs 16 or 32 pixels, and decoding every size up to 256 at start is most of what the
+// icon costs.
+class TIconEngine : public QIconEngine {
+public:
+    explicit TIconEngine(std::map<int, QString> files) : m_files(std::move(files)) {}
+
+    [[nodiscard]] QIconEngine* clone() const override { return new TIconEngine(*this); }
+    [[nodiscard]] QString key() const override { return QStringLiteral("uflgen"); }
+    bool isNull() override { return m_files.empty(); }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (const auto& [size, file] : m_files) sizes << QSize(size, size);
+        return sizes;
     }
-    return icon.isNull() ? QIcon::fromTheme(QStringLiteral("org.uflgen.Uflgen")) : icon;
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        if (m_files.empty()) return {};
+        const int side = Side(size);
+        return {side, side};
+    }
+    // The smallest file at least as large as asked, scaled down to the size asked; never larger
+    // than the largest file.
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        if (m_files.empty() || size.isEmpty()) return {};
+        const int side = Side(size);
+        const auto file = m_files.lower_bound(side);
+        auto [decoded, added] = m_decoded.try_emplace(file->first);
+        if (added) decoded->second.load(file->second);
+        if (decoded->second.isNull() || file->first == side) return decoded->second;
+        return decoded->second.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+private:
+    [[nodiscard]] int Side(const QSize& size) const {
+        return std::min({size.width(), size.height(), std::prev(m_files.end())->first});
+    }
+
+    std::map<int, QString> m_files;  // by size in pixels
+    std::map<int, QPixmap> m_decoded;
+};
+
+QIcon ProgramIcon() {
+    std::map<int, QString> files;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QString file = QStringLiteral(":/icons/%1/org.uflgen.Uflgen.png").arg(size);
+        if (QFile::exists(file)) files.emplace(size, std::move(file));
+    }
+    if (files.empty()) return QIcon::fromTheme(QStringLiteral("org.uflgen.Uflgen"));
+    return QIcon(new TIconEngine(std::move(files)));
 }
 
 const QString kRasterFace = QStringLiteral("MS Sans Serif");
+
+// The first of the faces that is installed alone, or all of them when none is. Asked for a face
+// that is missing, Qt has fontconfig search its fallbacks for every style anew, which is most of
+// what the window's fonts cost at start.
+QStringList InstalledFirst(const QStringList& faces) {
+    static std::map<QString, QStringList> chosen;
+    auto [found, added] = chosen.try_emplace(faces.join(QLatin1Char(',')));
+    if (added) {
+        static const QStringList installed = QFontDatabase::families();
+        const auto face = std::find_if(faces.begin(), faces.end(), [](const QString& candidate) {
+            return installed.contains(candidate, Qt::CaseInsensitive);
+        });
+        found->second = face == faces.end() ? faces : QStringList{*face};
+    }
+    return found->second;
+}
 
 // A font of the given face, or the nearest face of the same kind, at a pixel size and style.
 QFont FaceFont(const QString& face, int pixelSize, bool bold, bool italic) {
@@ -167,7 +233,7 @@ QFont FaceFont(const QString& face, int pixelSize, bool bold, bool italic) {
         families << found->second.first;
         hint = found->second.second;
     }
-    font.setFamilies(families);
+    font.setFamilies(InstalledFirst(families));
     font.setStyleHint(hint);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
@@ -183,12 +249,18 @@ QFont FaceFont(const QString& face, int pixelSize, bool bold, bool italic) {
 QFont DesignFont(const QString& face, int characterHeight, bool bold, bool italic) {
     if (face != kRasterFace) return FaceFont(face, characterHeight, bold, italic);
     const int target = DesignedTextHeight(characterHeight);
-    // A few sizes are measured per style and height; the window asks for the same ones again.
+    // Each size measured is a font loaded, and the window asks for the same ones again: the sizes
+    // found are kept, and the text height per pixel of the first one found gives the later guesses.
+    // Sans-serif faces have text about 8/7 of their size high.
     static std::map<std::tuple<int, bool, bool>, int> sizes;
+    static double heightPerPixel = 8.0 / 7.0;
     auto [found, added] = sizes.try_emplace({target, bold, italic}, 0);
     if (added) {
-        found->second = SubstitutePixelSize(
-            target, [&](int pixelSize) { return QFontMetrics(FaceFont(face, pixelSize, bold, italic)).height(); });
+        const int guess = static_cast<int>((target + 0.5) / heightPerPixel);
+        found->second = SubstitutePixelSize(target, guess, [&](int pixelSize) {
+            return QFontMetrics(FaceFont(face, pixelSize, bold, italic)).height();
+        });
+        heightPerPixel = QFontMetricsF(FaceFont(face, found->second, bold, italic)).height() / found->second;
     }
     return FaceFont(face, found->second, bold, italic);
 }
@@ -326,7 +398,6 @@ void TCodeEdit::focusInEvent(QFocusEvent* event) {
 TForm1::TForm1(std::optional<ScreenMetrics> metrics) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Form1Caption());
-    setWindowIcon(ProgramIcon());
     setAutoFillBackground(true);
     SetColor(this, QPalette::Window, kNavy);
 
@@ -402,7 +473,24 @@ void TForm1::showEvent(QShowEvent* event) {
         m_outerSizeFitted = true;
         // The frame is known only once the window is on screen; the stored size is the outer one.
         QTimer::singleShot(0, this, &TForm1::FitOuterSize);
+        // The icon once the window is drawn: X11 takes every size of it into the window's
+        // properties at once, and the window shows sooner without waiting for that. A window that
+        // is not drawn (started minimised) gets it a moment later.
+        if (QWindow* window = windowHandle()) window->installEventFilter(this);
+        constexpr int kIconAtTheLatest = 300;  // milliseconds
+        QTimer::singleShot(kIconAtTheLatest, this, &TForm1::GiveIconSoon);
     }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle()) GiveIconSoon();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::GiveIconSoon() {
+    if (m_iconGiven) return;
+    m_iconGiven = true;
+    QTimer::singleShot(0, this, [this] { setWindowIcon(ProgramIcon()); });
 }
 
 void TForm1::FitOuterSize() {

@@ -83,13 +83,16 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildScrollBox();
     void BuildControls(int pixelsPerInch, int textHeight);
     void FitOuterSize();
+    void GiveIconSoon();
 
     bool m_outerSizeFitted = false;
+    bool m_iconGiven = false;
     int m_frameWaits = 0;
 };
 

@@ -1,6 +1,7 @@
 // The start-up scaling of the window's layout.
 #include "layout.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -32,12 +33,10 @@ int DesignedTextHeight(int characterHeight) noexcept {
     return nearest.textHeight;
 }
 
-int SubstitutePixelSize(int targetTextHeight, const std::function<int(int)>& textHeightAt) {
-    // Faces are about as high as their pixel size: start there, step down until the text fits, then
-    // up while the next size still fits.
-    int size = targetTextHeight > 1 ? targetTextHeight : 1;
+int SubstitutePixelSize(int targetTextHeight, int guess, const std::function<int(int)>& textHeightAt) {
+    int size = std::max(guess, 1);
     while (size > 1 && textHeightAt(size) > targetTextHeight) --size;
-    const int largest = 2 * size + 2;
+    const int largest = 2 * std::max(size, targetTextHeight) + 2;
     while (size < largest && textHeightAt(size + 1) <= targetTextHeight) ++size;
     return size;
 }

@@ -23,8 +23,9 @@ inline constexpr int kDesignedWindowFontHeight = 13;
 
 /// The pixel size at which a stand-in face's text height (textHeightAt(pixelSize)) comes closest to
 /// targetTextHeight without exceeding it: the largest such size, at least 1. textHeightAt must grow
-/// with the pixel size; it is called a few times around the target, not for every size.
-[[nodiscard]] int SubstitutePixelSize(int targetTextHeight, const std::function<int(int)>& textHeightAt);
+/// with the pixel size. The search starts at guess and steps from there: a good guess costs two
+/// calls, the size and the next one.
+[[nodiscard]] int SubstitutePixelSize(int targetTextHeight, int guess, const std::function<int(int)>& textHeightAt);
 
 /// a * b / c rounded to the nearest integer, halves away from zero (c != 0).
 [[nodiscard]] int MulDiv(int a, int b, int c) noexcept;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace uflgen {
 namespace {
@@ -52,6 +53,16 @@ TEST(DesignedTextHeight, TakesTheNearestStrikeAndScalesBeyondTheLargest) {
     for (const auto& [height, text] : cases) EXPECT_EQ(DesignedTextHeight(height), text) << height << " px";
 }
 
+TEST(SubstitutePixelSize, MeasuresOnlyTheSizeAndTheNextOneWhenTheGuessIsRight) {
+    std::vector<int> measured;
+    const auto face = [&measured](int size) {
+        measured.push_back(size);
+        return size * 115 / 100;
+    };
+    EXPECT_EQ(SubstitutePixelSize(16, 14, face), 14);
+    EXPECT_EQ(measured, (std::vector<int>{14, 15}));
+}
+
 TEST(SubstitutePixelSize, TakesTheLargestSizeWhoseTextIsNotHigherThanTheTarget) {
     // Faces of several proportions: text heights per pixel size.
     const auto liberationSans = [](int size) { return size * 115 / 100; };  // 12 -> 13, 14 -> 16, 15 -> 17, 18 -> 20
@@ -73,8 +84,12 @@ TEST(SubstitutePixelSize, TakesTheLargestSizeWhoseTextIsNotHigherThanTheTarget) 
         {"even", evenOnly, 10, 11},
         {"always too high", [](int) { return 50; }, 16, 1},
     };
+    // Whatever the first guess, the same size: far below, just below, right, above, nonsense.
     for (const Case& c : cases) {
-        EXPECT_EQ(SubstitutePixelSize(c.target, c.textHeightAt), c.size) << c.face << ", target " << c.target;
+        for (const int guess : {1, c.size - 1, c.size, c.size + 1, 3 * c.target, -5}) {
+            EXPECT_EQ(SubstitutePixelSize(c.target, guess, c.textHeightAt), c.size)
+                << c.face << ", target " << c.target << ", guess " << guess;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "designed_controls.h"
+#include "layout_check.h"
 #include "window_fixture.h"
 
 namespace uflgen::test {
@@ -43,7 +44,7 @@ TEST_F(Controls, MatchTheDesignedLayoutTextsFontsAndColours) {
 
         const QFont font = widget->font();
         const QString face = e.face ? QString::fromLatin1(e.face) : QStringLiteral("MS Sans Serif");
-        EXPECT_EQ(font.families().value(0), face);
+        ExpectDesignedFaceOrItsKind(font, face);
         if (face != QStringLiteral("MS Sans Serif")) {
             EXPECT_EQ(font.pixelSize(), e.fontHeight);
         }
@@ -144,17 +145,26 @@ TEST_F(Controls, GiveTheWindowItsCaptionPlaceAndLooks) {
     EXPECT_EQ(m_form->windowTitle(), QString(47, QLatin1Char(' ')) + QStringLiteral("Benchmarks generator"));
     EXPECT_EQ(m_form->frameGeometry(), QRect(75, 42, 653, 508));
     EXPECT_EQ(m_form->palette().color(QPalette::Window), QColor(0, 0, 128));
-    EXPECT_EQ(m_form->font().families().value(0), QStringLiteral("MS Sans Serif"));
+    ExpectDesignedFaceOrItsKind(m_form->font(), QStringLiteral("MS Sans Serif"));
     EXPECT_FALSE(m_form->font().bold());
     const Qt::WindowFlags flags = m_form->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::Window));
     EXPECT_FALSE(flags.testFlag(Qt::FramelessWindowHint));
     EXPECT_FALSE(flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
     EXPECT_EQ(m_form->minimumSize(), QSize(0, 0));
+    // The icon comes once the window is painted, with every size from 16 to 256 pixels; a size in
+    // between is drawn from the next larger one.
+    for (int k = 0; k < 100 && m_form->windowIcon().isNull(); ++k) QTest::qWait(10);
     const QIcon icon = m_form->windowIcon();
     ASSERT_FALSE(icon.isNull());
-    EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
-    EXPECT_TRUE(icon.availableSizes().contains(QSize(256, 256)));
+    EXPECT_EQ(icon.availableSizes(),
+              (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    for (const int size : {16, 20, 32, 100, 256, 300}) {
+        const QPixmap pixmap = icon.pixmap(QSize(size, size));
+        EXPECT_EQ(pixmap.size(), QSize(std::min(size, 256), std::min(size, 256))) << size;
+        const QImage image = pixmap.toImage();
+        EXPECT_GT(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 0) << "drawn, not blank: " << size;
+    }
 }
 
 TEST_F(Controls, UseNearestFacesWhereTheDesignedOnesAreMissing) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -49,8 +51,16 @@ QRect InkOf(const QLabel& label) {
 
 }  // namespace
 
+void ExpectDesignedFaceOrItsKind(const QFont& font, const QString& face) {
+    const QFontInfo drawn(font);
+    if (QFontDatabase::families().contains(face, Qt::CaseInsensitive)) {
+        EXPECT_EQ(drawn.family(), face);
+    }
+    EXPECT_EQ(drawn.fixedPitch(), face.startsWith(QStringLiteral("Courier"))) << drawn.family().toStdString();
+}
+
 void ExpectLaidOutByTheRule(const TForm1& form, const Resolution& r) {
-    EXPECT_EQ(form.font().families().value(0), QStringLiteral("MS Sans Serif"));
+    ExpectDesignedFaceOrItsKind(form.font(), QStringLiteral("MS Sans Serif"));
     ExpectFillsTextHeight(form.font(), r.textHeight);
     EXPECT_EQ(form.Panel1->geometry(), r.panel);
 
@@ -74,6 +84,7 @@ void ExpectLaidOutByTheRule(const TForm1& form, const Resolution& r) {
                 EXPECT_EQ(g.size(), QSize(rule.width, rule.height));
         }
         const QFont font = widget->font();
+        if (d.face) ExpectDesignedFaceOrItsKind(font, QString::fromLatin1(d.face));
         if (!d.face) {
             EXPECT_EQ(font, form.Panel1->font()) << "the panel's font";
         } else if (QString::fromLatin1(d.face) == QStringLiteral("MS Sans Serif")) {

@@ -2,7 +2,9 @@
 // shared by the offscreen tests (on Linux and under Wine) and the tests on a virtual desktop.
 #pragma once
 
+#include <QFont>
 #include <QRect>
+#include <QString>
 #include <ostream>
 
 #include "form1.h"
@@ -25,6 +27,10 @@ inline const Resolution kResolutions[] = {
 };
 
 inline void PrintTo(const Resolution& r, std::ostream* out) { *out << r.pixelsPerInch << " ppi"; }
+
+/// The font draws with the designed face where it is installed, else with one of its kind:
+/// monospace for the Courier faces, proportional for the others.
+void ExpectDesignedFaceOrItsKind(const QFont& font, const QString& face);
 
 /// Every control where the rule puts it for the resolution, with fonts that fill their boxes.
 void ExpectLaidOutByTheRule(const TForm1& form, const Resolution& resolution);

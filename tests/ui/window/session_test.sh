@@ -16,7 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 if [[ "${1:-}" != --inside ]]; then
     program=$1 cli=$2 wm=$3
-    for tool in xvfb-run xrdb openbox wmctrl xdotool import convert; do
+    for tool in xvfb-run xrdb openbox wmctrl xdotool xprop import convert; do
         command -v "$tool" >/dev/null || { echo "$tool not installed"; exit 77; }
     done
     scratch=$(mktemp -d)
@@ -124,6 +124,10 @@ sigxfsz_bit=$((1 << 24))
 start -qwindowtitle Hello -reverse
 [[ "$(xdotool getwindowname "$main")" == "$(printf '%47s' '')Benchmarks generator" ]] ||
     fail "caption: '$(xdotool getwindowname "$main")'"
+# The icon comes once the window is drawn, with the sizes X takes (up to 128 pixels).
+icon_sizes() { xprop -id "$main" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' '; }
+has_all_icon_sizes() { [[ "$(icon_sizes)" == *"(16 x 16)"*"(32 x 32)"*"(128 x 128)"* ]]; }
+within 30 has_all_icon_sizes || fail "window icon sizes: '$(icon_sizes)'"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 read -r _ _ panel_x _ < <(colour_box '#0A246A')
 ((panel_x - X <= 4)) || fail "the panel is not at the left of the window (at $panel_x, window at $X): mirrored?"
