@@ -44,6 +44,11 @@ libdir=$(dirname "$(find "$stage/usr" -name libuflgen.a | head -1)")
 [[ -f "$libdir/cmake/uflgen/uflgenConfig.cmake" ]] || fail "missing the CMake package"
 [[ -f "$libdir/cmake/uflgen/uflgenTargets.cmake" ]] || fail "missing the exported targets"
 echo "staged install: all ${#expect[@]} files and the CMake package present"
+if command -v man >/dev/null && command -v help2man >/dev/null; then
+    # man's "uflgen-cli solve" finds the subcommand's own page.
+    [[ $(man -M "$stage/usr/share/man" -w uflgen-cli solve) == */uflgen-cli-solve.1.gz ]] ||
+        fail "man uflgen-cli solve opens no uflgen-cli-solve(1)"
+fi
 
 # Valid is not enough: a hint (two main categories, an upper-case id) is a fault too.
 hints=$(desktop-file-validate "$stage/usr/share/applications/$app_id.desktop" 2>&1) || fail "desktop entry: $hints"
@@ -89,7 +94,9 @@ if [[ "${CI:-}" == true && $(id -u) -eq 0 ]]; then
     apt-get install -y -qq "$runtime_deb" >/dev/null
     trap 'apt-get purge -y -qq uflgen >/dev/null 2>&1 || true' EXIT
     /usr/bin/uflgen-cli --help | grep -q -- "--format" || fail "installed uflgen-cli --help"
-    man -w uflgen-cli solve >/dev/null || fail "man uflgen-cli solve finds no page"
+    if command -v man >/dev/null; then
+        man -w uflgen-cli solve >/dev/null || fail "man uflgen-cli solve finds no page"
+    fi
     command=$(sed -n 's/^Exec=//p' /usr/share/applications/$app_id.desktop)
     "$source/tests/ui/window/smoke_test.sh" "$(command -v "$command")" || fail "the menu entry's command"
     echo "installed package: menu command '$command' starts the window; uflgen-cli --help answers"
