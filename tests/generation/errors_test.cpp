@@ -1,36 +1,77 @@
-// Failure messages, and the mapping of this system's errors onto Windows system error codes.
+// Failure messages as users read them, and the mapping of this system's errors onto Windows system
+// error codes.
 #include "uflgen/errors.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
+#include "test_support.h"
+#include "uflgen/output_file.h"
 #include "uflgen/system_error.h"
 
 #ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #endif
 
 namespace uflgen {
 namespace {
 
-TEST(IoErrorMessage, GivesTheFixedTextsAndTheNumberedFormOtherwise) {
-    const std::pair<int, const char*> cases[] = {{2, "File not found"},
-                                                 {3, "Invalid filename"},
-                                                 {4, "Too many open files"},
-                                                 {5, "File access denied"},
-                                                 {100, "Read beyond end of file"},
-                                                 {101, "Disk full"},
-                                                 {106, "Invalid numeric input"},
-                                                 {32, "I/O error 32"},
-                                                 {112, "I/O error 112"},
-                                                 {0, "I/O error 0"},
-                                                 {1117, "I/O error 1117"},
-                                                 {-1, "I/O error -1"}};
-    for (const auto& [code, text] : cases) {
-        EXPECT_EQ(IoErrorMessage(code), text) << code;
-        const EInOutError error(code);
-        EXPECT_EQ(error.ErrorCode(), code);
-        EXPECT_STREQ(error.what(), text);
+// The messages as a user meets them: each from a real failure of this system, not from the codes.
+TEST(EInOutError, ReadsForARealFailureAsTheWindowShowsIt) {
+    const test::TempDir dir;
+    const struct {
+        const char* what;
+        std::function<void()> fail;
+        int code;
+        std::string message;
+    } cases[] = {
+        {"a missing folder", [&] { OutputFile file(dir.File("no/such/x.txt")); }, 3, "Invalid filename"},
+        {"a folder", [&] { OutputFile file(dir.Path().string()); }, 5, "File access denied"},
+#ifndef _WIN32
+        {"a full disk", [] { OutputFile("/dev/full").Write("x", 1); }, 112, "I/O error 112"},
+#endif
+    };
+    for (const auto& c : cases) EXPECT_TRUE(test::ThrowsInOutError(c.fail, c.code, c.message)) << c.what;
+}
+
+#ifndef _WIN32
+TEST(EInOutError, ReadsTooManyOpenFilesWhenTheProcessHasNoDescriptorLeft) {
+    // In a child whose descriptor limit leaves none free: the failure of the next open.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit none{3, 3};
+        int status = 1;
+        if (::setrlimit(RLIMIT_NOFILE, &none) == 0) {
+            for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+            try {
+                OutputFile file("/dev/null");
+            } catch (const EInOutError& e) {
+                status = e.ErrorCode() == 4 && e.Message() == "Too many open files" ? 0 : 2;
+            }
+        }
+        ::_exit(status);
     }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+#endif
+
+TEST(EReadError, NamesTheFileAndGivesTheSystemsTextOrTheCodesWhenThereIsNone) {
+    const EReadError withText("x.txt", "'x.txt'", 2, "No such file or directory");
+    EXPECT_EQ(withText.Message(), "cannot read 'x.txt': No such file or directory");
+    EXPECT_EQ(withText.Path(), "x.txt");
+    EXPECT_EQ(withText.ErrorCode(), 2);
+    EXPECT_EQ(withText.SystemMessage(), "No such file or directory");
+    EXPECT_EQ(EReadError("", "standard input", 5, "").Message(), "cannot read standard input: File access denied");
 }
 
 #ifndef _WIN32

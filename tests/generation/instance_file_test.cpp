@@ -76,14 +76,25 @@ TEST_F(InstanceFile, WritesAHandMadeMatrixWithLongNumbersInFull) {
               std::string(kInstanceHeader) + "\r\n    1    1  -7\r\n  100  10012345\r\n\r\n");
 }
 
-TEST_F(InstanceFile, ReportsAMissingFolderAsInvalidFilename) {
-    const std::string path = m_dir.File("no-such-folder/x.txt");
-    EXPECT_TRUE(ThrowsInOutError([&] { WriteInstanceFile(path, MakeInstance(1)); }, 3, "Invalid filename"));
-}
-
-TEST_F(InstanceFile, ReportsAFolderAsTargetAsAccessDenied) {
-    EXPECT_TRUE(
-        ThrowsInOutError([&] { WriteInstanceFile(m_dir.Path().string(), MakeInstance(1)); }, 5, "File access denied"));
+TEST_F(InstanceFile, ReportsEachFailureOfThisSystemWithItsCode) {
+    const struct {
+        const char* what;
+        std::string path;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"a missing folder", m_dir.File("no-such-folder/x.txt"), 3, "Invalid filename"},
+        {"a folder as the target", m_dir.Path().string(), 5, "File access denied"},
+#ifdef _WIN32
+        {"a name the system rejects", m_dir.File("a<b.txt"), 123, "I/O error 123"},
+#else
+        {"a full disk", "/dev/full", 112, "I/O error 112"},
+#endif
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(ThrowsInOutError([&] { WriteInstanceFile(c.path, MakeInstance(332)); }, c.code, c.message))
+            << c.what;
+    }
 }
 
 #ifdef _WIN32
@@ -99,11 +110,6 @@ TEST_F(InstanceFile, ReportsAFileHeldWithoutWriteSharingAsError32) {
     EXPECT_EQ(ReadFile(path), "held") << "nothing is written when the file cannot be created";
 }
 
-TEST_F(InstanceFile, ReportsANameTheSystemRejectsAsError123) {
-    EXPECT_TRUE(
-        ThrowsInOutError([&] { WriteInstanceFile(m_dir.File("a<b.txt"), MakeInstance(1)); }, 123, "I/O error 123"));
-}
-
 TEST_F(InstanceFile, LetsOthersReadTheFileWhileItIsOpen) {
     // The writer shares reading: a reader that opens the file meanwhile is not refused.
     const std::string path = m_dir.File("shared.txt");
@@ -117,11 +123,6 @@ TEST_F(InstanceFile, LetsOthersReadTheFileWhileItIsOpen) {
 }
 
 #else
-
-TEST_F(InstanceFile, ReportsAFullDiskAsError112) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    EXPECT_TRUE(ThrowsInOutError([] { WriteInstanceFile("/dev/full", MakeInstance(332)); }, 112, "I/O error 112"));
-}
 
 // Codes returned by the child: 0 = the expected failure was raised; others say what went wrong.
 int WriteExpectingFailure(const std::string& path, int expectedCode) {

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
+#include "format_print.h"
 #include "test_support.h"
 #include "uflgen/instance_text.h"
 #include "uflgen/solver_formats.h"
@@ -126,6 +129,25 @@ std::ostream& operator<<(std::ostream& out, const Damage& damage) {
     return out << InstanceFormatInfoOf(damage.format).name << ": '" << damage.from << "' -> '" << damage.to << "'";
 }
 
+/// A case's name from what the reader expected: "TheTypeEOfDemand1_1" (the index keeps names apart).
+std::string DamageName(const ::testing::TestParamInfo<Damage>& info) {
+    std::string name;
+    bool upper = true;
+    const std::string& message = info.param.message;
+    const std::size_t start = message.rfind("expected ", 0) == 0 ? 9 : 0;
+    const std::size_t end = std::min(message.find(", found"), message.size());
+    for (std::size_t k = start; k < end && name.size() < 40; ++k) {
+        const char c = message[k];
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+            upper = true;
+            continue;
+        }
+        name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        upper = false;
+    }
+    return name + "_" + std::to_string(info.index);
+}
+
 class DamagedFile : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedFile, IsRefusedNamingTheLineAndWhatWasExpected) {
@@ -184,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                "expected the empty line that ends the instance, found the end of the file"},
         Damage{InstanceFormat::Sparse, "", "", "ok\r\n", 1003,
                "expected the end of the file after the instance's empty line (one instance a file), found 'ok'"}),
-    [](const auto& damage) { return "Case" + std::to_string(damage.index); });
+    DamageName);
 
 INSTANTIATE_TEST_SUITE_P(OrLib, DamagedFile,
                          ::testing::Values(Damage{InstanceFormat::OrLib, "", " 100\n", " 99\n", 1,
@@ -196,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(OrLib, DamagedFile,
                                            Damage{InstanceFormat::OrLib, "", "", " 7", 1202,
                                                   "expected the end of the file after the costs of client 100, "
                                                   "found '7'"}),
-                         [](const auto& damage) { return "Case" + std::to_string(damage.index); });
+                         DamageName);
 
 INSTANTIATE_TEST_SUITE_P(
     Simple, DamagedFile,
@@ -214,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "expected the cost of facility 1 for client 1, found 'x'"},
                       Damage{InstanceFormat::Simple, "\n99 ", "\n100 3000", "\n", 101,
                              "expected the line of facility 100, found the end of the file", true}),
-    [](const auto& damage) { return "Case" + std::to_string(damage.index); });
+    DamageName);
 
 INSTANTIATE_TEST_SUITE_P(
     Lp, DamagedFile,
@@ -242,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "expected open_7 among the binary (integer) variables, found none"},
                       Damage{InstanceFormat::Lp, "Binary", "End\n", "", kLineBeforeFrom,
                              "expected 'End', found the end of the file"}),
-    [](const auto& damage) { return "Case" + std::to_string(damage.index); });
+    DamageName);
 
 INSTANTIATE_TEST_SUITE_P(
     Mps, DamagedFile,
@@ -264,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                "expected only open_I columns between the markers 'INTORG' and 'INTEND', found 'assign_36_1'"},
         Damage{InstanceFormat::Mps, "BOUNDS", "ENDATA\n", "", kLineBeforeFrom,
                "expected the section 'ENDATA', found the end of the file"}),
-    [](const auto& damage) { return "Case" + std::to_string(damage.index); });
+    DamageName);
 
 TEST(ReadInstanceText, RefusesATextOfNoKnownFormat) {
     for (const auto& [text, found] :

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -25,6 +26,8 @@ struct CbcCase {
     std::int64_t fixedCost;
     Solution::Method method;
 };
+
+void PrintTo(const CbcCase& c, std::ostream* out) { *out << c.name; }
 
 const CbcCase kCbcCases[] = {
     {"Code332First40Clients", 332, 40, kFixedCost, Solution::Method::Cover},
@@ -124,6 +127,8 @@ struct SolverCase {
     CostMatrix (*matrix)();
     std::int64_t fixedCost;
 };
+
+void PrintTo(const SolverCase& c, std::ostream* out) { *out << c.name; }
 
 // GLPK drops a node whose bound is within 1e-7 of the incumbent, relative to the objective: at the
 // fixed cost 10^12 that is some 10^5, far more than the assignment costs, so among solutions of the
