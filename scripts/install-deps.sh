@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, and only those still missing.
-# Usage: install-deps.sh [build|test]   (test includes build)
+# Usage: install-deps.sh [build|web|test]   (web and test include build; test includes web)
 set -euo pipefail
 
 build_packages=(
@@ -30,10 +30,17 @@ test_packages=(
     ccache                  # the test stages' compiles cached outside the tree, reused by later runs
 )
 
-wanted=("${build_packages[@]}")
-if [[ "${1:-build}" == test ]]; then
-    wanted+=("${test_packages[@]}")
+# The web page: the core compiled to WebAssembly, the zip writer from npm, a real browser for its tests.
+web_packages=(emscripten chromium chromium-driver python3-selenium)
+if ! command -v npm >/dev/null; then
+    web_packages+=(npm)  # a node from elsewhere brings its own npm, and Debian's would conflict with it
 fi
+
+wanted=("${build_packages[@]}")
+case "${1:-build}" in
+    web) wanted+=("${web_packages[@]}") ;;
+    test) wanted+=("${test_packages[@]}" "${web_packages[@]}") ;;
+esac
 
 missing=()
 for package in "${wanted[@]}"; do

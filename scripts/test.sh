@@ -2,14 +2,14 @@
 # Sets up what is missing, then builds and runs every test suite: the release build (with the
 # install and package checks), the sanitizer builds, the Windows builds under Wine (the window
 # program's against a Qt for Windows built once) and the bounded fuzz runs, after a check that the
-# sources are clang-format clean. Set UFLGEN_TEST_ONLY to a space-separated subset of: format
-# release asan tsan mingw mingw-gui fuzz.
+# sources are clang-format clean, and the web page in headless Chromium. Set UFLGEN_TEST_ONLY to a
+# space-separated subset of: format release asan tsan mingw mingw-gui fuzz web.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 
 jobs=$(nproc)
-only=" ${UFLGEN_TEST_ONLY:-format release asan tsan mingw mingw-gui fuzz} "
+only=" ${UFLGEN_TEST_ONLY:-format release asan tsan mingw mingw-gui fuzz web} "
 want() { [[ "$only" == *" $1 "* ]]; }
 failed=()
 stage() {
@@ -61,6 +61,27 @@ for name in release asan tsan mingw mingw-gui fuzz; do
         stage "$name" run_preset "$name"
     fi
 done
+
+# The web page: the site built with emscripten, its tests in Chromium against the release build's
+# uflgen-cli; pytest's counts join the others.
+web_tests() {
+    local log status=0
+    cmake --preset release >/dev/null && cmake --build --preset release -j "$jobs" --target uflgen-cli || return 1
+    UFLGEN_JOBS=$jobs scripts/build-web.sh || return 1
+    log=$(mktemp)
+    PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/web 2>&1 | tee "$log" ||
+        status=$?
+    local summary
+    summary=$(grep -E '[0-9]+ (passed|failed|errors?)' "$log" | tail -1)
+    count() { grep -oE "[0-9]+ $1" <<<"$summary" | grep -oE '^[0-9]+' || echo 0; }
+    passed=$((passed + $(count passed)))
+    failures=$((failures + $(count failed) + $(count 'errors?')))
+    rm -f "$log"
+    return "$status"
+}
+if want web; then
+    stage web web_tests
+fi
 
 if ((${#failed[@]} > 0)); then
     echo "FAILED stages: ${failed[*]}"

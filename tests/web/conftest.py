@@ -1,0 +1,168 @@
+"""Fixtures of the web page's tests: the built site served on the loopback address by Python's own
+server, Debian's Chromium in headless mode driven by Selenium, and uflgen-cli to compare with."""
+
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+from pathlib import Path
+
+import pytest
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import WebDriverWait
+
+ROOT = Path(__file__).resolve().parents[2]
+
+
+@pytest.fixture(scope="session")
+def cli():
+    """The path of uflgen-cli (UFLGEN_CLI, or the release build's)."""
+    path = Path(os.environ.get("UFLGEN_CLI", ROOT / "build/release/cli/uflgen-cli"))
+    if not path.exists():
+        pytest.fail(f"no uflgen-cli at {path}: build the release preset or set UFLGEN_CLI")
+    return str(path)
+
+
+def run_tool(cli_path, *arguments, cwd=None):
+    """Standard output of a successful run of the tool."""
+    result = subprocess.run([cli_path, *map(str, arguments)], capture_output=True, check=False, cwd=cwd)
+    assert result.returncode == 0, result.stderr.decode(errors="replace")
+    return result.stdout
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+@pytest.fixture(scope="session")
+def site():
+    path = Path(os.environ.get("UFLGEN_WEB_SITE", ROOT / "build/web/site"))
+    if not (path / "index.html").exists():
+        pytest.fail(f"no site in {path}: run scripts/build-web.sh")
+    return path
+
+
+@pytest.fixture(scope="session")
+def server(site):
+    """The site's address, served by http.server as scripts/run-web.sh serves it; the requests it
+    saw are in server.log."""
+    port = free_port()
+    log = tempfile.NamedTemporaryFile(prefix="uflgen-web-server-", suffix=".log", delete=False)
+    process = subprocess.Popen(
+        [sys.executable, "-m", "http.server", "--bind", "127.0.0.1", "--directory", str(site), str(port)],
+        stdout=log, stderr=subprocess.STDOUT)
+    url = f"http://127.0.0.1:{port}/"
+    deadline = time.monotonic() + 20
+    while True:
+        try:
+            urllib.request.urlopen(url, timeout=1).close()
+            break
+        except OSError:
+            if time.monotonic() > deadline or process.poll() is not None:
+                process.kill()
+                pytest.fail("the site's server did not start")
+            time.sleep(0.1)
+
+    class Server:
+        address = url
+        log_path = log.name
+
+    yield Server
+    process.terminate()
+    process.wait(timeout=10)
+    os.unlink(log.name)
+
+
+@pytest.fixture(scope="session")
+def downloads():
+    path = Path(tempfile.mkdtemp(prefix="uflgen-web-downloads-"))
+    yield path
+    shutil.rmtree(path, ignore_errors=True)
+
+
+@pytest.fixture(scope="session")
+def browser(downloads):
+    options = webdriver.ChromeOptions()
+    options.binary_location = os.environ.get("UFLGEN_CHROMIUM", "/usr/bin/chromium")
+    for argument in ["--headless=new", "--no-sandbox", "--disable-dev-shm-usage", "--window-size=1400,1100",
+                     "--disable-gpu", "--no-first-run", "--disable-extensions", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync", "--disable-default-apps"]:
+        options.add_argument(argument)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+    options.add_experimental_option("prefs", {
+        "download.default_directory": str(downloads),
+        "download.prompt_for_download": False,
+        "profile.default_content_setting_values.automatic_downloads": 1,
+    })
+    service = Service(os.environ.get("UFLGEN_CHROMEDRIVER", "/usr/bin/chromedriver"))
+    driver = webdriver.Chrome(service=service, options=options)
+    driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": str(downloads)})
+    yield driver
+    driver.quit()
+
+
+class Page:
+    """The page in the browser, loaded afresh, with helpers for its controls."""
+
+    def __init__(self, driver, address, downloads):
+        self.driver = driver
+        self.address = address
+        self.downloads = downloads
+
+    def load(self, without_save_picker=True):
+        self.driver.get(self.address)
+        WebDriverWait(self.driver, 30).until(lambda d: d.execute_script("return document.body.dataset.ready"))
+        if without_save_picker:
+            # Headless Chromium has no save dialog to answer: the page's download path is taken.
+            self.driver.execute_script("window.showSaveFilePicker = undefined;")
+        return self
+
+    def find(self, element_id):
+        return self.driver.find_element(By.ID, element_id)
+
+    def set_value(self, element_id, text):
+        """Sets a field's text as a paste would: every character as it is, tabs included."""
+        self.driver.execute_script(
+            "const e = document.getElementById(arguments[0]); e.value = arguments[1];"
+            "e.dispatchEvent(new Event('input', {bubbles: true}));", element_id, text)
+
+    def js(self, script, *arguments):
+        return self.driver.execute_script(script, *arguments)
+
+    def wait(self, condition, timeout=30):
+        return WebDriverWait(self.driver, timeout, poll_frequency=0.02).until(lambda d: condition())
+
+    def error_box(self):
+        """The error box's text when it is open, else None."""
+        return self.js("const b = document.getElementById('ErrorBox');"
+                       "return b.open ? document.getElementById('ErrorText').textContent : null;")
+
+    def download(self, name, click, timeout=60):
+        """Clicks and returns the bytes of the file the page downloads under name."""
+        target = self.downloads / name
+        if target.exists():
+            target.unlink()
+        click()
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            partial = list(self.downloads.glob("*.crdownload"))
+            if target.exists() and not partial:
+                data = target.read_bytes()
+                target.unlink()
+                return data
+            time.sleep(0.02)
+        raise AssertionError(f"no download {name}; the folder holds {sorted(os.listdir(self.downloads))}")
+
+
+@pytest.fixture
+def page(browser, server, downloads):
+    browser.get_log("browser")  # what earlier tests left
+    return Page(browser, server.address, downloads).load()

@@ -1,0 +1,181 @@
+"""The Optimum panel: a code of the table shows its row at once, a code outside it is solved and
+proven in the worker to the tool's value, Cancel ends a long solve within a second, the picture
+shows the matrix, the open facilities and the assignment, and Check gives uflgen-cli check's cost."""
+
+import csv
+import subprocess
+import time
+from pathlib import Path
+
+import pytest
+
+from conftest import run_tool
+
+ROOT = Path(__file__).resolve().parents[2]
+QUICK_CODE = 1029  # outside the table; proven in well under a second
+SLOW_CODE = 1079   # outside the table; several seconds in one thread
+
+
+@pytest.fixture(scope="module")
+def table():
+    with open(ROOT / "docs/optima.csv", newline="") as f:
+        return {int(row["code"]): row for row in csv.DictReader(f)}
+
+
+def test_a_table_code_shows_its_row_and_picture_at_once(page, table):
+    for code in [332, 0, 626]:
+        row = table[code]
+        page.set_value("OptimumCode", str(code))
+        page.find("Show").click()
+        text = page.find("OptimumText").text
+        assert text == (f"Code {code}: optimum {row['value']}, {row['open']} open facilities: {row['facilities']}"
+                        f" (the table, {row['status']}).")
+        label = page.find("Picture").get_attribute("aria-label")
+        assert f"Optimum {row['value']} with {row['open']} open facilities: {row['facilities']}." in label
+
+
+def picture_cells(page):
+    """Colours of the picture's cells and of its margin marks, read back from the canvas."""
+    return page.js("""
+        const c = document.getElementById('Picture').getContext('2d');
+        const at = (x, y) => Array.from(c.getImageData(x, y, 1, 1).data.slice(0, 3)).join(',');
+        const cells = [], marks = [], edges = [];
+        for (let i = 0; i < 100; ++i) {
+            marks.push(at(44 - 7, 24 + i * 10 + 5));
+            for (let j = 0; j < 100; ++j) { cells.push(at(44 + j * 10 + 5, 24 + i * 10 + 5));
+                                            edges.push(at(44 + j * 10 + 1, 24 + i * 10 + 5)); }
+        }
+        return [cells, marks, edges];""")
+
+
+def test_the_picture_shows_links_by_cost_the_open_facilities_and_each_clients_link(cli, page, table):
+    page.set_value("OptimumCode", "332")
+    page.find("Show").click()
+    cells, marks, edges = picture_cells(page)
+    colours = {0: "253,231,37", 1: "94,201,98", 2: "33,145,140", 3: "59,82,139", 4: "68,1,84"}
+    red = "228,0,43"
+    lines = run_tool(cli, 332).decode().split("\r\n")[1:-2]
+    links = {}
+    for line in lines:
+        i, j, cost = map(int, line.split())
+        links[(i, j)] = cost
+    open_facilities = [int(i) for i in table[332]["facilities"].split()]
+    for i in range(1, 101):
+        assert (marks[i - 1] == red) == (i in open_facilities), i
+        for j in range(1, 101):
+            cell = cells[(i - 1) * 100 + j - 1]
+            if (i, j) in links:
+                assert cell == colours[links[(i, j)]], (i, j)
+            else:
+                assert cell in ("255,255,255", "251,227,231"), (i, j)  # blank, or an open row's band
+    for j in range(1, 101):
+        cheapest = min(links[(i, j)] for i in open_facilities if (i, j) in links)
+        outlined = [i for i in range(1, 101) if edges[(i - 1) * 100 + j - 1] == red]
+        assert len(outlined) == 1 and outlined[0] in open_facilities, j
+        assert links[(outlined[0], j)] == cheapest, j
+
+
+def tool_solve(cli, code):
+    lines = run_tool(cli, "solve", "-j", "1", "-q", code).decode().splitlines()
+    row = dict(zip(lines[0].split(","), lines[1].split(",")))
+    assert row["status"] == "optimal"
+    return row
+
+
+def test_a_code_outside_the_table_is_solved_in_the_worker_to_the_tools_optimum(cli, page, table):
+    assert QUICK_CODE not in table
+    row = tool_solve(cli, QUICK_CODE)
+    page.set_value("OptimumCode", str(QUICK_CODE))
+    page.find("Show").click()
+    assert "is not in the table" in page.find("OptimumText").text
+    assert "not known yet" in page.find("Picture").get_attribute("aria-label")
+    page.find("Solve").click()
+    page.wait(lambda: page.find("SolveProgress").text.startswith("Solved"), timeout=60)
+    assert f"optimum {row['value']}, proven" in page.find("SolveProgress").text
+    assert page.find("OptimumText").text == (f"Code {QUICK_CODE}: optimum {row['value']}, {row['open']} open "
+                                             f"facilities: {row['facilities']} (solved here).")
+    assert f"Optimum {row['value']}" in page.find("Picture").get_attribute("aria-label")
+    assert page.find("Solve").is_enabled() and not page.find("Cancel").is_enabled()
+
+
+def test_cancel_stops_a_long_solve_within_a_second(page):
+    page.set_value("OptimumCode", str(SLOW_CODE))
+    page.find("Solve").click()
+    assert page.js("return document.activeElement.id") == "Cancel"
+    page.wait(lambda: page.find("SolveProgress").text.startswith("nodes "), timeout=30)
+    progress = page.find("SolveProgress").text
+    parts = dict(part.split(" ", 1) for part in progress.split(" · ")[:3])
+    assert int(parts["bound"].replace(",", "")) <= int(parts["best"].replace(",", ""))
+    started = time.monotonic()
+    page.find("Cancel").click()
+    page.wait(lambda: page.find("SolveProgress").text.startswith("Cancelled"), timeout=1)
+    assert time.monotonic() - started < 1
+    cancelled = page.find("SolveProgress").text
+    time.sleep(1.5)  # a solver still running would report again
+    assert page.find("SolveProgress").text == cancelled
+    assert page.find("Solve").is_enabled() and not page.find("Cancel").is_enabled()
+    # The fresh worker solves at once.
+    page.set_value("OptimumCode", str(QUICK_CODE))
+    page.find("Solve").click()
+    page.wait(lambda: page.find("SolveProgress").text.startswith("Solved"), timeout=30)
+
+
+def check(page, text, code="332"):
+    page.set_value("OptimumCode", code)
+    page.set_value("CheckText", text)
+    page.find("Check").click()
+    return page.find("CheckResult").text
+
+
+def tool_check(cli, code, *arguments):
+    result = subprocess.run([cli, "check", str(code), *arguments], capture_output=True, check=False)
+    return result.returncode, result.stdout.decode().strip(), result.stderr.decode().strip()
+
+
+def test_check_gives_the_tools_cost_of_open_facilities(cli, page, table):
+    for code, facilities in [(332, table[332]["facilities"]), (332, "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20"),
+                             (7, " ".join(str(i) for i in range(1, 101))), (-1, table[332]["facilities"] + " 1 2")]:
+        status, cost, _ = tool_check(cli, code, facilities)
+        shown = check(page, facilities, str(code))
+        if status == 0:
+            assert shown == f"open facilities of code {code}: Cost {cost}"
+        else:
+            assert shown.startswith(f"open facilities of code {code}: ") and "Cost" not in shown
+
+
+def test_check_refuses_what_the_tool_refuses_with_its_reasons(cli, page):
+    for text in ["17 33 101", "17 17", "abc", ""]:
+        status, _, error = tool_check(cli, 332, text) if text else (2, "", "uflgen-cli: no facilities given")
+        assert status == 2
+        shown = check(page, text)
+        reason = error.removeprefix("uflgen-cli: ")
+        if text == "":
+            assert shown == "open facilities of code 332: no facilities given: paste the open ones or a UflLib solution."
+        else:
+            assert shown == f"open facilities of code 332: {reason}", text
+
+
+def test_check_reads_a_ufllib_solution_as_the_tool_does(cli, page, tmp_path, table):
+    facilities = [int(i) for i in table[332]["facilities"].split()]
+    g = {}
+    for line in run_tool(cli, 332).decode().split("\r\n")[1:-2]:
+        i, j, cost = map(int, line.split())
+        g[(i, j)] = cost
+    assignment = [min((g[(i, j)], i) for i in facilities if (i, j) in g)[1] for j in range(1, 101)]
+    for claimed in [table[332]["value"], table[332]["value"] + ".00", "36155"]:
+        text = " ".join(str(i - 1) for i in assignment) + "\n" + claimed + "\n"
+        path = tmp_path / "332.sol"
+        path.write_text(text)
+        status, cost, error = tool_check(cli, 332, "--solution", str(path))
+        shown = check(page, text)
+        assert cost == table[332]["value"]
+        if status == 0:
+            assert shown == f"UflLib solution of code 332: Cost {cost}"
+        else:
+            assert status == 1 and f"claims the cost {claimed}; the solution costs {cost}" in error
+            assert shown == f"UflLib solution of code 332: Cost {cost}; the solution claims the cost {claimed}; it costs {cost}."
+    wrong = " ".join(["0"] * 100) + " 36154"
+    status, _, error = tool_check(cli, 332, "--solution", str(path)) if path.write_text(wrong) else (None, None, None)
+    assert status == 2
+    assert check(page, wrong) == "UflLib solution of code 332: " + error.removeprefix("uflgen-cli: ").replace(
+        f"'{path}'", "the solution")

@@ -1,0 +1,15 @@
+"""A screenshot of the page with code 332's optimum and picture, for the README and for a look."""
+
+import os
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+
+
+def test_screenshot_of_the_page_with_the_optimum_of_332(page):
+    assert "36154" in page.find("OptimumText").text
+    page.driver.set_window_size(1260, 1130)
+    target = Path(os.environ.get("UFLGEN_WEB_SCREENSHOT", ROOT / "build/web/page.png"))
+    target.parent.mkdir(parents=True, exist_ok=True)
+    assert page.driver.save_screenshot(str(target))
+    assert target.stat().st_size > 10000
