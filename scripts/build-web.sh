@@ -14,7 +14,7 @@ jobs=${UFLGEN_JOBS:-$(nproc)}
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 emcmake cmake -S web -B "$work/wasm" -DCMAKE_BUILD_TYPE=Release -DUFLGEN_WARNINGS_AS_ERRORS=ON \
-    -DCMAKE_CXX_FLAGS=-fwasm-exceptions -DCMAKE_EXE_LINKER_FLAGS=-fwasm-exceptions >/dev/null
+    "-DCMAKE_CXX_FLAGS=-fwasm-exceptions -msimd128 -msse2" "-DCMAKE_EXE_LINKER_FLAGS=-fwasm-exceptions -msimd128" >/dev/null
 cmake --build "$work/wasm" -j "$jobs"
 
 # The zip writer, at the version the lock file pins, installed into the build folder; npm's cache

@@ -41,25 +41,30 @@ $('ErrorBox').addEventListener('close', () => {
 
 // A worker whose work can be dropped at once: Cancel ends it and starts a fresh one.
 class Job {
-    constructor() { this.start(); }
+    constructor(warmUp) {
+        this.warmUp = warmUp;
+        this.start();
+    }
     start() {
         this.worker = new Worker(new URL('./worker.js', import.meta.url), { type: 'module' });
         this.worker.onmessage = (event) => this.onmessage?.(event.data);
         this.worker.onerror = (event) => this.onfailure?.(event.message || 'the worker stopped');
+        if (this.warmUp) this.worker.postMessage({ kind: 'warm-up' });
     }
     run(message, onmessage, onfailure) {
         this.onmessage = onmessage;
         this.onfailure = onfailure;
         this.worker.postMessage(message);
     }
-    cancel() {
+    /// Ends the worker, and with it its work and its memory, and starts a fresh one.
+    restart() {
         this.worker.terminate();
         this.onmessage = this.onfailure = null;
         this.start();
     }
 }
-const generator = new Job();
-const solver = new Job();
+const generator = new Job(true);
+const solver = new Job(false);
 
 // ---- The window ----
 $('Form1Caption').textContent = kCaption;
@@ -126,6 +131,8 @@ $('FilesForm').addEventListener('submit', (event) => {
             if (reply.kind === 'progress') {
                 $('FilesProgress').textContent = `Generated ${reply.done.toLocaleString('en')} of ${reply.total.toLocaleString('en')}`;
             } else if (reply.kind === 'file') {
+                // A large stream stays in the worker's memory, which never shrinks: a fresh worker frees it.
+                if (reply.bytes.size > 64e6) generator.restart();
                 $('FilesProgress').textContent = `${name}: ${reply.bytes.size.toLocaleString('en')} bytes`;
                 done();
                 await save(reply.bytes, name, zip && !single ? 'zip' : format.name, $('SaveCodes'));
@@ -201,7 +208,7 @@ $('Solve').addEventListener('click', () => {
     $('Cancel').focus();
 });
 $('Cancel').addEventListener('click', () => {
-    solver.cancel();
+    solver.restart();
     setSolving(false);
     $('SolveProgress').textContent = lastProgress
         ? `Cancelled. The optimum lies between ${number(lastProgress.bound)} and ${number(lastProgress.best)}.`

@@ -4,9 +4,9 @@ import LoadUflgen from './uflgen.mjs';
 import { Zip, ZipDeflate } from './fflate.js';
 
 const ready = LoadUflgen();
-const kBatch = 64;  // codes per call into the module and per progress message
+const kBatch = 250;  // codes per call into the module and per progress message
 
-function generate(core, { format, extension, first, count, zip }) {
+function generate(core, { format, extension, first, count, zip }, quiet = false) {
     const parts = [];
     let archive = null;
     if (zip) {
@@ -15,6 +15,7 @@ function generate(core, { format, extension, first, count, zip }) {
             parts.push(chunk);
         });
     }
+    core.clearBytes(zip ? 0 : count * 16064);  // a window file's size: the stream's usual need
     for (let done = 0; done < count;) {
         const n = Math.min(kBatch, count - done);
         if (zip) {
@@ -25,14 +26,14 @@ function generate(core, { format, extension, first, count, zip }) {
                 file.push(core.instanceBytes(format, code, 1).slice(), true);
             }
         } else {
-            parts.push(core.instanceBytes(format, first + done, n).slice());
+            core.appendInstances(format, first + done, n);
         }
         done += n;
-        if (done < count) postMessage({ kind: 'progress', done, total: count });
+        if (done < count && !quiet) postMessage({ kind: 'progress', done, total: count });
     }
     if (zip) archive.end();
-    const type = zip ? 'application/zip' : 'application/octet-stream';
-    postMessage({ kind: 'file', bytes: new Blob(parts, { type }) });
+    else parts.push(core.bytes());  // copied once, into the Blob
+    return new Blob(parts, { type: zip ? 'application/zip' : 'application/octet-stream' });
 }
 
 // With rounds, the solver runs under growing time limits, each round from the start, and every
@@ -62,11 +63,24 @@ function solve(core, { code, rounds }) {
 onmessage = async (event) => {
     const core = await ready;
     const message = event.data;
-    if (message.kind === 'generate') generate(core, message);
-    else if (message.kind === 'solve') solve(core, message);
-    else if (message.kind === 'time-solve') {
-        const started = performance.now();
-        const values = message.codes.map((code) => core.solve(code, 0).value);
-        postMessage({ kind: 'timed', values, seconds: (performance.now() - started) / 1000 });
+    switch (message.kind) {
+        case 'generate':
+            postMessage({ kind: 'file', bytes: generate(core, message) });
+            break;
+        case 'warm-up':
+            // A few hundred instances made and dropped while the page is idle: the browser compiles
+            // the busy functions with its optimising tier, and the first real range runs at full speed.
+            generate(core, { format: 'sparse', first: 0, count: 500, zip: false }, true);
+            postMessage({ kind: 'warm' });
+            break;
+        case 'solve':
+            solve(core, message);
+            break;
+        case 'time-solve': {  // one run per code, for the benchmark against the native tool
+            const started = performance.now();
+            const values = message.codes.map((code) => core.solve(code, 0).value);
+            postMessage({ kind: 'timed', values, seconds: (performance.now() - started) / 1000 });
+            break;
+        }
     }
 };

@@ -3,17 +3,22 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "check.h"
 #include "uflgen/code_text.h"
 #include "uflgen/errors.h"
 #include "uflgen/formats.h"
 #include "uflgen/generator.h"
+#include "uflgen/instance_text.h"
 #include "uflgen/solution.h"
 #include "uflgen/version.h"
 
@@ -23,7 +28,9 @@ namespace {
 using emscripten::val;
 
 // The bytes of the last rendering; JavaScript copies them out before the next call.
-std::string g_bytes;
+std::unique_ptr<char[]> g_buffer;
+std::size_t g_capacity = 0;
+std::string g_text;
 CostMatrix g_matrix;
 
 val ParseCodeText(const std::string& text) {
@@ -72,16 +79,58 @@ const InstanceFormatInfo& FormatNamed(const std::string& name) {
     return *info;
 }
 
+// The bytes rendered since the last ClearBytes: a whole range's stream stays in the module's
+// memory until it is handed over, so that it is copied out once.
+std::size_t g_used = 0;
+
+// Room for more bytes after the ones held; grown without zero-filling, which a stream of 160 MB
+// would feel.
+void Reserve(std::size_t more) {
+    if (g_capacity >= g_used + more) return;
+    const std::size_t capacity = std::max(2 * g_capacity, g_used + more);
+    std::unique_ptr<char[]> grown(new char[capacity]);  // left unfilled
+    if (g_used > 0) std::memcpy(grown.get(), g_buffer.get(), g_used);
+    g_buffer = std::move(grown);
+    g_capacity = capacity;
+}
+
+// Drops the bytes held and makes room for expected ones.
+void ClearBytes(double expected) {
+    g_used = 0;
+    Reserve(static_cast<std::size_t>(expected));
+}
+
+val Bytes() {
+    return val(emscripten::typed_memory_view(g_used, reinterpret_cast<const unsigned char*>(g_buffer.get())));
+}
+
+// Appends the instances of count codes from first on, in the format; gives the bytes held now.
+double AppendInstances(const std::string& formatName, std::int32_t first, std::int32_t count) {
+    const InstanceFormat format = FormatNamed(formatName).format;
+    for (std::int64_t code = first; code < std::int64_t{first} + count; ++code) {
+        GenerateInstance(static_cast<std::int32_t>(code), g_matrix);
+        if (format == InstanceFormat::Sparse) {
+            // Rendered in place: the window's files are the page's bulk work, and every copy and
+            // every zero-fill of the buffer shows.
+            Reserve(kInstanceTextBufferSize);
+            g_used += RenderInstanceText(g_matrix, g_buffer.get() + g_used);
+        } else {
+            g_text.clear();
+            AppendInstanceText(format, static_cast<std::int32_t>(code), g_matrix, g_text);
+            Reserve(g_text.size());
+            std::memcpy(g_buffer.get() + g_used, g_text.data(), g_text.size());
+            g_used += g_text.size();
+        }
+    }
+    return static_cast<double>(g_used);
+}
+
 // The instances of count codes from first on, one after another, in the format: a view of the
 // module's memory, valid until the next call.
 val InstanceBytes(const std::string& formatName, std::int32_t first, std::int32_t count) {
-    const InstanceFormat format = FormatNamed(formatName).format;
-    g_bytes.clear();
-    for (std::int64_t code = first; code < std::int64_t{first} + count; ++code) {
-        GenerateInstance(static_cast<std::int32_t>(code), g_matrix);
-        AppendInstanceText(format, static_cast<std::int32_t>(code), g_matrix, g_bytes);
-    }
-    return val(emscripten::typed_memory_view(g_bytes.size(), reinterpret_cast<const unsigned char*>(g_bytes.data())));
+    ClearBytes(0);
+    AppendInstances(formatName, first, count);
+    return Bytes();
 }
 
 // The code's matrix, g[i][j] at (i - 1) * 100 + (j - 1): a view valid until the next call.
@@ -135,6 +184,9 @@ EMSCRIPTEN_BINDINGS(uflgen) {
     emscripten::function("parseCodeRange", &ParseRangeText);
     emscripten::function("formats", &Formats);
     emscripten::function("instanceBytes", &InstanceBytes);
+    emscripten::function("appendInstances", &AppendInstances);
+    emscripten::function("bytes", &Bytes);
+    emscripten::function("clearBytes", &ClearBytes);
     emscripten::function("matrix", &Matrix);
     emscripten::function("solve", &Solve);
     emscripten::function("checkSolution", &Check);
