@@ -3,19 +3,16 @@ server, Debian's Chromium in headless mode driven by Selenium, and uflgen-cli to
 
 import os
 import shutil
-import socket
 import subprocess
-import sys
 import tempfile
 import time
-import urllib.request
 from pathlib import Path
 
 import pytest
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
+
+from site_browser import serve, start_chromium
 
 ROOT = Path(__file__).resolve().parents[2]
 
@@ -36,12 +33,6 @@ def run_tool(cli_path, *arguments, cwd=None):
     return result.stdout
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
 @pytest.fixture(scope="session")
 def site():
     path = Path(os.environ.get("UFLGEN_WEB_SITE", ROOT / "build/web/site"))
@@ -52,33 +43,9 @@ def site():
 
 @pytest.fixture(scope="session")
 def server(site):
-    """The site's address, served by http.server as scripts/run-web.sh serves it; the requests it
-    saw are in server.log."""
-    port = free_port()
-    log = tempfile.NamedTemporaryFile(prefix="uflgen-web-server-", suffix=".log", delete=False)
-    process = subprocess.Popen(
-        [sys.executable, "-m", "http.server", "--bind", "127.0.0.1", "--directory", str(site), str(port)],
-        stdout=log, stderr=subprocess.STDOUT)
-    url = f"http://127.0.0.1:{port}/"
-    deadline = time.monotonic() + 20
-    while True:
-        try:
-            urllib.request.urlopen(url, timeout=1).close()
-            break
-        except OSError:
-            if time.monotonic() > deadline or process.poll() is not None:
-                process.kill()
-                pytest.fail("the site's server did not start")
-            time.sleep(0.1)
-
-    class Server:
-        address = url
-        log_path = log.name
-
-    yield Server
-    process.terminate()
-    process.wait(timeout=10)
-    os.unlink(log.name)
+    """The site's address, served by http.server as scripts/run-web.sh serves it."""
+    with serve(site) as address:
+        yield address
 
 
 @pytest.fixture(scope="session")
@@ -90,21 +57,7 @@ def downloads():
 
 @pytest.fixture(scope="session")
 def browser(downloads):
-    options = webdriver.ChromeOptions()
-    options.binary_location = os.environ.get("UFLGEN_CHROMIUM", "/usr/bin/chromium")
-    for argument in ["--headless=new", "--no-sandbox", "--disable-dev-shm-usage", "--window-size=1400,1100",
-                     "--disable-gpu", "--no-first-run", "--disable-extensions", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync", "--disable-default-apps"]:
-        options.add_argument(argument)
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-    options.add_experimental_option("prefs", {
-        "download.default_directory": str(downloads),
-        "download.prompt_for_download": False,
-        "profile.default_content_setting_values.automatic_downloads": 1,
-    })
-    service = Service(os.environ.get("UFLGEN_CHROMEDRIVER", "/usr/bin/chromedriver"))
-    driver = webdriver.Chrome(service=service, options=options)
-    driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": str(downloads)})
+    driver = start_chromium(downloads)
     yield driver
     driver.quit()
 
@@ -165,4 +118,4 @@ class Page:
 @pytest.fixture
 def page(browser, server, downloads):
     browser.get_log("browser")  # what earlier tests left
-    return Page(browser, server.address, downloads).load()
+    return Page(browser, server, downloads).load()

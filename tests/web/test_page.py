@@ -21,7 +21,7 @@ def test_page_loads_without_a_console_message_and_requests_only_its_own_files(br
         if message["method"] == "Network.requestWillBeSent":
             requested.append(message["params"]["request"]["url"])
     assert requested, "the performance log shows no request at all"
-    foreign = [url for url in requested if not url.startswith(server.address) and not url.startswith(("blob:", "data:"))]
+    foreign = [url for url in requested if not url.startswith(server) and not url.startswith(("blob:", "data:"))]
     assert foreign == []
     assert page.js("return [document.cookie, localStorage.length, sessionStorage.length]") == ["", 0, 0]
 

@@ -8,7 +8,7 @@ ROOT = Path(__file__).resolve().parents[2]
 
 def test_screenshot_of_the_page_with_the_optimum_of_332(page):
     assert "36154" in page.find("OptimumText").text
-    page.driver.set_window_size(1260, 1130)
+    page.driver.set_window_size(1300, 1240)
     target = Path(os.environ.get("UFLGEN_WEB_SCREENSHOT", ROOT / "build/web/page.png"))
     target.parent.mkdir(parents=True, exist_ok=True)
     assert page.driver.save_screenshot(str(target))
