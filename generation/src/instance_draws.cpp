@@ -72,12 +72,12 @@ void GenerateInstance(std::int32_t code, CostMatrix& g, RandomSource& random) no
     // draws only ever touch its own column.
     g.Fill(InfiniteCost);
     MatrixSink sink(g.Data());
-    random.Seed(std::bit_cast<std::int32_t>(detail::DrawInstance(code, sink)));
+    random.Seed(static_cast<std::int32_t>(detail::DrawInstance(code, sink)));  // emscripten's libc++ has no bit_cast
 }
 
 void GenerateInstance(std::int32_t code, LinkTable& links, RandomSource& random) noexcept {
     TableSink sink(links.m_links.data(), links.m_count.data());
-    random.Seed(std::bit_cast<std::int32_t>(detail::DrawInstance(code, sink)));
+    random.Seed(static_cast<std::int32_t>(detail::DrawInstance(code, sink)));  // emscripten's libc++ has no bit_cast
 }
 
 void GenerateInstance(std::int32_t code, LinkTable& links) noexcept {
