@@ -1,6 +1,7 @@
 // The stream and folder outputs, and the messages that say what a failure left behind.
 #include "instance_outputs.h"
 
+#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -11,6 +12,8 @@
 
 namespace uflgen::cli {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string Quoted(std::string_view path) { return Concat({"'", path, "'"}); }
 
@@ -77,6 +80,11 @@ void CheckNamePattern(std::string_view pattern) {
         upwards = upwards || pattern.substr(begin, end - begin) == "..";
         begin = end + 1;
     }
+    std::size_t last = pattern.size();
+    while (last > 0 && !IsPathSeparator(pattern[last - 1])) --last;
+    if (pattern.substr(last) == ".") {
+        throw UsageError(Concat({"the --name pattern ", Quoted(pattern), " ends with '.': it must name a file"}));
+    }
     if (absolute || upwards) {
         throw UsageError(
             Concat({"the --name pattern ", Quoted(pattern), " leads outside the folder: use names below it"}));
@@ -130,8 +138,15 @@ void FolderOutput::Write(std::int32_t code, std::string_view text) {
         try {
             MakeDirectories(folder);
         } catch (const EInOutError& e) {
-            throw FileFailure(
-                Concat({Failed(Concat({"cannot make the folder ", Quoted(folder)}), code, e), " ", WhatIsLeft(code)}));
+            const std::string what = Concat({"cannot make the folder ", Quoted(folder)});
+            std::error_code error;
+            const fs::path target = fs::read_symlink(folder, error);
+            if (!error && !fs::exists(folder, error)) {
+                // mkdir refuses the name as taken, and following the link finds nothing.
+                throw FileFailure(Concat({what, " (code ", std::to_string(code), "): it is a link to ",
+                                          Quoted(target.string()), ", which does not exist. ", WhatIsLeft(code)}));
+            }
+            throw FileFailure(Concat({Failed(what, code, e), " ", WhatIsLeft(code)}));
         }
         m_madeFolder = folder;
     }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "instance_lines.h"
+#include "uflgen/errors.h"
 #include "uflgen/output_file.h"
 
 namespace uflgen {
@@ -50,10 +51,14 @@ private:
 }  // namespace
 
 void WriteInstanceFile(const std::string& fileName, const LinkTable& links) {
-    OutputFile file(fileName);  // the check after creating: throws
+    OutputFile file(fileName);  // the check after creating: throws, naming the file
     BufferedWriter writer(file);
-    detail::ForEachInstanceLine(links, [&writer](const char* line, std::size_t size) { writer.Put(line, size); });
-    writer.Close();
+    try {
+        detail::ForEachInstanceLine(links, [&writer](const char* line, std::size_t size) { writer.Put(line, size); });
+        writer.Close();
+    } catch (const EInOutError& e) {
+        throw e.ConcerningFile(fileName);
+    }
 }
 
 void WriteInstanceFile(const std::string& fileName, const CostMatrix& g) { WriteInstanceFile(fileName, LinkTable(g)); }

@@ -116,7 +116,7 @@ OutputFile::OutputFile(const std::string& fileName) : m_handle(nullptr), m_open(
     const std::wstring wide = Widen(fileName);
     HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) throw LastSystemError();
+    if (handle == INVALID_HANDLE_VALUE) throw LastSystemError().ConcerningFile(fileName);
     m_handle = handle;
     m_open = true;
 }
@@ -174,7 +174,7 @@ OutputFile::OutputFile(const std::string& fileName) : m_fd(-1), m_open(false), m
     do {
         fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) throw LastSystemError();
+    if (fd < 0) throw LastSystemError().ConcerningFile(fileName);
     m_fd = fd;
     m_open = true;
 }

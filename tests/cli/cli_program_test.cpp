@@ -230,6 +230,8 @@ TEST_F(CliProgram, RefusesBadUsageWithStatusTwoAndWritesNothing) {
          "the --name pattern '/tmp/{code}.txt' leads outside the folder: use names below it.\n"},
         {{"-d", folder, "-n", "{code}/", "1"},
          "the --name pattern '{code}/' ends with a separator: it must name a file.\n"},
+        {{"-d", folder, "-n", "{code}/.", "1"}, "the --name pattern '{code}/.' ends with '.': it must name a file.\n"},
+        {{"-d", folder, "-n", ".", "1"}, "the --name pattern '.' ends with '.': it must name a file.\n"},
         {{"--codes-from", missing, "1"}, "cannot read codes from '" + missing + "': No such file or directory.\n"},
         {{"-o", file, "--codes-from", badList},
          "'" + badList + "' line 2: '2..x' is not a valid range of codes: 'x' is not a valid integer value.\n"},
@@ -380,6 +382,13 @@ TEST_F(CliProgram, ReportsWriteFaultsInTheSystemsWordsAndLeavesNothingCutShortUn
              "cannot make the folder '{D}/out/x' (code 1): Not a directory. No file before it was written; none is "
              "left for code 1.",
              {{"out/", ""}, {"out/x", "x"}}},
+            {"a dangling link given as folder",
+             [](const std::string& d) { fs::create_symlink(d + "/nowhere", d + "/link"); },
+             {"-d", "{D}/link", "1..2"},
+             -1,
+             "cannot make the folder '{D}/link' (code 1): it is a link to '{D}/nowhere', which does not exist. No "
+             "file before it was written; none is left for code 1.",
+             {{"link", ""}}},
             {"a folder where the third file goes",
              [](const std::string& d) { fs::create_directories(d + "/out/3.txt"); },
              {"-j", "2", "-d", "{D}/out", "1..5"},

@@ -173,5 +173,20 @@ TEST_F(InstanceFile, LetsOthersReadTheFileItReplaces) {
 
 #endif
 
+// The window shows Message(), the code's fixed text; a program using the library gets the file's
+// name and the system's words from what() and Path().
+TEST_F(InstanceFile, NamesTheFileOfAFailureBesideTheFixedText) {
+    const std::string folder = m_dir.Path().string();
+    try {
+        WriteInstanceFile(folder, MakeInstance(1));
+        FAIL() << "a folder was written as a file";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Path(), folder);
+        EXPECT_EQ(e.Message(), IoErrorMessage(e.ErrorCode()));
+        EXPECT_EQ(std::string(e.what()), "'" + folder + "': " + e.Message() + " (" + e.SystemMessage() + ")");
+        EXPECT_FALSE(e.SystemMessage().empty());
+    }
+}
+
 }  // namespace
 }  // namespace uflgen

@@ -35,6 +35,21 @@ public:
     [[nodiscard]] int ErrorCode() const noexcept { return m_errorCode; }
     [[nodiscard]] const std::string& SystemMessage() const noexcept { return m_systemMessage; }
 
+    /// The file the failure concerns, where the thrower knew it (a file the library creates or
+    /// writes); empty otherwise.
+    [[nodiscard]] const std::string& Path() const noexcept { return m_path; }
+    /// The same failure, concerning the named file: what() then names it and the system's words
+    /// ("'out': File access denied (Is a directory)"); Message(), the text the window shows, stays.
+    [[nodiscard]] EInOutError ConcerningFile(const std::string& path) const {
+        EInOutError copy(*this);
+        copy.m_path = path;
+        copy.m_what = "'" + path + "': " + Message() + (m_systemMessage.empty() ? "" : " (" + m_systemMessage + ")");
+        return copy;
+    }
+    [[nodiscard]] const char* what() const noexcept override {
+        return m_what.empty() ? Exception::what() : m_what.c_str();
+    }
+
 protected:
     /// For failures whose message says more than the code's fixed text.
     EInOutError(int errorCode, std::string systemMessage, const std::string& message);
@@ -42,6 +57,8 @@ protected:
 private:
     int m_errorCode;
     std::string m_systemMessage;
+    std::string m_path;
+    std::string m_what;
 };
 
 /// A file that could not be read or was refused before reading (a folder, a file beyond its size
