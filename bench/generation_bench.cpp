@@ -46,6 +46,28 @@ void BM_RenderSparseText(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderSparseText);
 
+void BM_RenderSparseTextFromLinks(benchmark::State& state) {
+    const uflgen::LinkTable links(uflgen::MakeInstance(332));
+    const std::unique_ptr<char[]> buffer(new char[uflgen::kInstanceTextBufferSize]);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(uflgen::RenderInstanceText(links, buffer.get()));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 16064);
+}
+BENCHMARK(BM_RenderSparseTextFromLinks);
+
+void BM_FindLinks(benchmark::State& state) {
+    const uflgen::CostMatrix g = uflgen::MakeInstance(332);
+    uflgen::LinkTable links;
+    for (auto _ : state) {
+        links.Assign(g);
+        benchmark::DoNotOptimize(&links);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FindLinks);
+
 // The figures that matter: one instance from its code to its bytes in memory, three ways.
 
 // Through a matrix, for callers who want one: generate it, then find its links and write them.
