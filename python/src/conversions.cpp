@@ -3,17 +3,22 @@
 
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "instance_stream.h"
 #include "uflgen/errors.h"
+#include "uflgen/model.h"
 #include "uflgen/readers.h"
 
 namespace uflgen::python {
 namespace {
 
 PyObject* formatErrorType = nullptr;  // owned by the module for the interpreter's lifetime
+// Why NumPy could not be imported when the module was, or empty when it was.
+std::string* numpyFailure = nullptr;
 
 /// A message as a Python str. Its parts quote files, which need not be UTF-8: such bytes show as
 /// escapes rather than failing the error that reports them.
@@ -35,6 +40,18 @@ long long IntegerValue(py::handle integer, int& overflow) {
     const long long value = PyLong_AsLongLongAndOverflow(integer.ptr(), &overflow);
     if (value == -1 && PyErr_Occurred()) throw py::error_already_set();
     return value;
+}
+
+/// The UTF-8 bytes of a str. A str that has no UTF-8 form (a lone surrogate such as '\udcff') gives
+/// its text with those characters as backslash escapes, which no code text ever matches.
+std::string Utf8Text(py::handle text) {
+    Py_ssize_t size = 0;
+    if (const char* data = PyUnicode_AsUTF8AndSize(text.ptr(), &size)) return {data, static_cast<std::size_t>(size)};
+    PyErr_Clear();
+    const auto escaped =
+        py::reinterpret_steal<py::bytes>(PyUnicode_AsEncodedString(text.ptr(), "utf-8", "backslashreplace"));
+    if (!escaped) throw py::error_already_set();
+    return escaped;
 }
 
 bool IsCode(long long value) noexcept {
@@ -70,7 +87,7 @@ void RegisterExceptions(py::module_& module) {
 
 std::int32_t CodeArgument(py::handle code) {
     if (PyUnicode_Check(code.ptr())) {
-        const auto text = code.cast<std::string>();
+        const std::string text = Utf8Text(code);
         try {
             return ParseCode(text);
         } catch (const EConvertError& e) {
@@ -93,7 +110,7 @@ std::optional<CodeList> CodeListArgument(py::handle codes) {
     if (PyUnicode_Check(codes.ptr())) {
         CodeList list;
         try {
-            list.Add(codes.cast<std::string>());
+            list.Add(Utf8Text(codes));
         } catch (const EConvertError& e) {
             Raise(PyExc_ValueError, MessageWithPeriod(e.Message()));
         }
@@ -113,6 +130,32 @@ std::optional<CodeList> CodeListArgument(py::handle codes) {
     return list;
 }
 
+std::string TextArgument(py::handle text, const char* argument) {
+    if (!PyUnicode_Check(text.ptr()))
+        Raise(PyExc_TypeError, std::string(argument) + " is a str, not " + TypeName(text));
+    return Utf8Text(text);
+}
+
+std::int64_t FixedCostArgument(py::handle fixedCost) {
+    if (PyBool_Check(fixedCost.ptr()) || PyFloat_Check(fixedCost.ptr()) || !PyIndex_Check(fixedCost.ptr())) {
+        Raise(PyExc_TypeError, "fixed_cost is an int, not " + TypeName(fixedCost));
+    }
+    const auto integer = py::reinterpret_steal<py::object>(PyNumber_Index(fixedCost.ptr()));
+    if (!integer) throw py::error_already_set();
+    int overflow = 0;
+    const long long value = IntegerValue(integer, overflow);
+    if (overflow != 0) {
+        Raise(PyExc_ValueError, "the fixed cost " + std::string(py::str(integer)) + " is outside 0.." +
+                                    std::to_string(UflModel::kMaxFixedCost));
+    }
+    try {
+        UflModel::CheckFixedCost(value);
+    } catch (const std::invalid_argument& e) {
+        Raise(PyExc_ValueError, e.what());
+    }
+    return value;
+}
+
 InstanceFormat FormatArgument(std::string_view name) {
     if (const InstanceFormatInfo* info = FindInstanceFormat(name)) return info->format;
     std::string names;
@@ -123,53 +166,182 @@ InstanceFormat FormatArgument(std::string_view name) {
     Raise(PyExc_ValueError, "unknown format '" + std::string(name) + "'; the formats are " + names);
 }
 
+void ImportNumpy() {
+    // Imported here, with the interpreter's lock held and the module's import under way: pybind11
+    // keeps NumPy's functions in a static that a first call would otherwise fill while another
+    // thread may hold the lock and wait for that static.
+    try {
+        py::module_::import("numpy");
+        py::detail::npy_api::get();
+    } catch (py::error_already_set& e) {
+        numpyFailure = new std::string(e.what());
+    }
+}
+
+bool NumpyAvailable() noexcept { return numpyFailure == nullptr; }
+
+void RequireNumpy(const char* function) {
+    if (NumpyAvailable()) return;
+    Raise(PyExc_ImportError, std::string("uflgen.") + function +
+                                 " returns NumPy arrays, and NumPy cannot be imported in this interpreter (" +
+                                 *numpyFailure + "); the text and solve functions work without it");
+}
+
+bool IsArray(py::handle value) { return NumpyAvailable() && py::isinstance<py::array>(value); }
+
 namespace {
 
-/// An array of integers of the given shape (shown as shapeText), as int64 for the range checks.
-py::array_t<std::int64_t, py::array::c_style> IntegerArray(py::handle value, std::initializer_list<py::ssize_t> shape,
-                                                           const char* shapeText, const char* what) {
-    const py::array array = py::array::ensure(value);
-    if (!array) throw py::error_already_set();
-    bool fits = array.ndim() == static_cast<py::ssize_t>(shape.size());
-    for (std::size_t k = 0; fits && k < shape.size(); ++k)
-        fits = array.shape(static_cast<py::ssize_t>(k)) == shape.begin()[k];
-    if (!fits) {
-        Raise(PyExc_ValueError,
-              std::string(what) + " has the shape " + shapeText + ", not " + std::string(py::str(array.attr("shape"))));
+/// The integers of a value of the given shape, as int64 for the range checks: a NumPy array (or
+/// anything NumPy takes for one), or nested sequences of int, read without NumPy.
+class IntegerTable {
+public:
+    IntegerTable(py::handle value, const std::vector<py::ssize_t>& shape, const char* argument)
+        : m_argument(argument), m_shape(shape) {
+        std::size_t size = 1;
+        for (const py::ssize_t extent : shape) size *= static_cast<std::size_t>(extent);
+        m_values.resize(size);
+        if (!IsArray(value) && PySequence_Check(value.ptr()) && !PyUnicode_Check(value.ptr()) &&
+            !PyBytes_Check(value.ptr())) {
+            std::vector<py::ssize_t> index;
+            std::size_t next = 0;
+            ReadSequence(value, index, next);
+        } else {
+            ReadArray(value);
+        }
     }
-    const char kind = array.dtype().kind();
-    if (kind != 'i' && kind != 'u') {
-        Raise(PyExc_TypeError, std::string(what) + " holds integers, not " + std::string(py::str(array.dtype())));
+
+    [[nodiscard]] const std::vector<std::int64_t>& Values() const noexcept { return m_values; }
+    /// The entry's place as the user indexes it: "[3, 4]".
+    [[nodiscard]] std::string Place(std::size_t k) const {
+        std::vector<py::ssize_t> index(m_shape.size());
+        for (std::size_t d = m_shape.size(); d-- > 0;) {
+            const auto extent = static_cast<std::size_t>(m_shape[d]);
+            index[d] = static_cast<py::ssize_t>(k % extent);
+            k /= extent;
+        }
+        return "[" + Joined(index) + "]";
     }
-    if (kind == 'u' && array.dtype().itemsize() == 8 && array.size() > 0 &&
-        array.attr("max")().cast<std::uint64_t>() > std::uint64_t{std::numeric_limits<std::int64_t>::max()}) {
-        Raise(PyExc_OverflowError, std::string(what) + " holds a value beyond the 32-bit range");
+
+private:
+    static std::string Joined(const std::vector<py::ssize_t>& numbers) {
+        std::string text;
+        for (const py::ssize_t number : numbers) {
+            if (!text.empty()) text.append(", ");
+            text.append(std::to_string(number));
+        }
+        return text;
     }
-    return py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>::ensure(array);
-}
+
+    [[nodiscard]] std::string ShapeText() const { return "(" + Joined(m_shape) + (m_shape.size() == 1 ? ",)" : ")"); }
+
+    void ReadSequence(py::handle value, std::vector<py::ssize_t>& index, std::size_t& next) {
+        const std::size_t depth = index.size();
+        const auto items = py::reinterpret_steal<py::object>(PySequence_Fast(value.ptr(), ""));
+        if (!items) throw py::error_already_set();
+        const Py_ssize_t count = PySequence_Fast_GET_SIZE(items.ptr());
+        if (count != m_shape[depth]) {
+            const std::string where = depth == 0 ? std::string("it") : "its row " + Joined(index);
+            Raise(PyExc_ValueError, std::string(m_argument) + " must have the shape " + ShapeText() + ": " + where +
+                                        " has " + std::to_string(count) +
+                                        (depth + 1 == m_shape.size() ? " entries" : " rows"));
+        }
+        for (Py_ssize_t k = 0; k < count; ++k) {
+            const py::handle item = PySequence_Fast_GET_ITEM(items.ptr(), k);
+            index.push_back(k);
+            if (depth + 1 < m_shape.size()) {
+                if (!PySequence_Check(item.ptr()) || PyUnicode_Check(item.ptr()) || PyBytes_Check(item.ptr())) {
+                    Raise(PyExc_ValueError, std::string(m_argument) + " must have the shape " + ShapeText() +
+                                                ": its row " + Joined(index) + " is a " + TypeName(item) +
+                                                ", not a sequence");
+                }
+                ReadSequence(item, index, next);
+            } else {
+                m_values[next++] = Entry(item, index);
+            }
+            index.pop_back();
+        }
+    }
+
+    std::int64_t Entry(py::handle item, const std::vector<py::ssize_t>& index) const {
+        if (PyFloat_Check(item.ptr()) || !PyIndex_Check(item.ptr())) {
+            Raise(PyExc_TypeError,
+                  std::string(m_argument) + IndexText(index) + " must be an integer, not " + TypeName(item));
+        }
+        const auto integer = py::reinterpret_steal<py::object>(PyNumber_Index(item.ptr()));
+        if (!integer) throw py::error_already_set();
+        int overflow = 0;
+        const long long value = IntegerValue(integer, overflow);
+        if (overflow != 0) {
+            Raise(PyExc_ValueError, std::string(m_argument) + IndexText(index) + " is " +
+                                        std::string(py::str(integer)) + ", beyond 64 bits");
+        }
+        return value;
+    }
+
+    static std::string IndexText(const std::vector<py::ssize_t>& index) { return "[" + Joined(index) + "]"; }
+
+    void ReadArray(py::handle value) {
+        if (!NumpyAvailable()) {
+            Raise(PyExc_TypeError, std::string(m_argument) + " is a sequence of sequences of int, not " +
+                                       TypeName(value) + " (NumPy, which reads other arrays, cannot be imported)");
+        }
+        const py::array array = py::reinterpret_steal<py::array>(py::detail::npy_api::get().PyArray_FromAny_(
+            value.ptr(), nullptr, 0, 0, py::detail::npy_api::NPY_ARRAY_ENSUREARRAY_, nullptr));
+        if (!array) {
+            if (PyErr_Occurred()) throw py::error_already_set();
+            Raise(PyExc_TypeError, std::string(m_argument) + " is no array of integers: " + TypeName(value));
+        }
+        bool fits = array.ndim() == static_cast<py::ssize_t>(m_shape.size());
+        for (std::size_t k = 0; fits && k < m_shape.size(); ++k)
+            fits = array.shape(static_cast<py::ssize_t>(k)) == m_shape[k];
+        if (!fits) {
+            Raise(PyExc_ValueError, std::string(m_argument) + " must have the shape " + ShapeText() + ", not " +
+                                        std::string(py::str(array.attr("shape"))));
+        }
+        const char kind = array.dtype().kind();
+        if (kind != 'i' && kind != 'u') {
+            Raise(PyExc_TypeError,
+                  std::string(m_argument) + " must hold integers, not " + std::string(py::str(array.dtype())));
+        }
+        if (kind == 'u' && array.dtype().itemsize() == 8 && array.size() > 0) {
+            const auto largest = array.attr("argmax")().cast<std::size_t>();
+            if (py::reinterpret_borrow<py::object>(array.attr("flat")[py::int_(largest)]).cast<std::uint64_t>() >
+                std::uint64_t{std::numeric_limits<std::int64_t>::max()}) {
+                Raise(PyExc_ValueError, std::string(m_argument) + Place(largest) + " is beyond 64 bits");
+            }
+        }
+        const auto values = py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>::ensure(array);
+        if (!values) throw py::error_already_set();
+        std::copy(values.data(), values.data() + m_values.size(), m_values.begin());
+    }
+
+    const char* m_argument;
+    std::vector<py::ssize_t> m_shape;
+    std::vector<std::int64_t> m_values;
+};
 
 }  // namespace
 
-CostMatrix MatrixArgument(py::handle matrix) {
-    const auto values = IntegerArray(matrix, {kFacilities, kClients}, "(100, 100)", "a cost matrix");
+CostMatrix MatrixArgument(py::handle matrix, const char* argument) {
+    const IntegerTable table(matrix, {kFacilities, kClients}, argument);
     CostMatrix g;
-    const std::int64_t* data = values.data();
     for (std::size_t k = 0; k < CostMatrix::kSize; ++k) {
-        if (!IsCode(data[k])) {
-            Raise(PyExc_OverflowError, "a cost matrix holds 32-bit integers, not " + std::to_string(data[k]) +
-                                           " (at [" + std::to_string(k / kClients) + ", " +
-                                           std::to_string(k % kClients) + "])");
+        const std::int64_t cost = table.Values()[k];
+        // InfiniteCost is no link, as in the instance file; nothing above it means anything.
+        if (cost > InfiniteCost || cost < std::numeric_limits<std::int32_t>::min()) {
+            Raise(PyExc_ValueError, std::string(argument) + table.Place(k) + " is " + std::to_string(cost) +
+                                        ": a cost is -2147483648..49999, or 50000 for no link");
         }
-        g.Data()[k] = static_cast<std::int32_t>(data[k]);
+        g.Data()[k] = static_cast<std::int32_t>(cost);
     }
     return g;
 }
 
-std::array<int, kClients> AssignmentArgument(py::handle assignment) {
-    const auto values = IntegerArray(assignment, {kClients}, "(100,)", "an assignment");
+std::array<int, kClients> AssignmentArgument(py::handle assignment, const char* argument) {
+    const IntegerTable table(assignment, {kClients}, argument);
     std::array<int, kClients> facilities{};
     for (std::size_t j = 0; j < facilities.size(); ++j) {
-        const std::int64_t facility = values.data()[j];
+        const std::int64_t facility = table.Values()[j];
         if (facility < 1 || facility > kFacilities) {
             Raise(PyExc_ValueError, "the facility of client " + std::to_string(j + 1) + " must be 1..100, not " +
                                         std::to_string(facility));

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "uflgen/code_text.h"
@@ -35,15 +36,32 @@ void RegisterExceptions(py::module_& module);
 /// range; nothing for any other iterable, which is read element by element.
 [[nodiscard]] std::optional<CodeList> CodeListArgument(py::handle codes);
 
+/// The UTF-8 text of a str argument; TypeError naming the argument for anything else. Characters
+/// without a UTF-8 form come as backslash escapes.
+[[nodiscard]] std::string TextArgument(py::handle text, const char* argument);
+
+/// A fixed cost as the library takes it: an int in 0..10^12; TypeError or ValueError otherwise.
+[[nodiscard]] std::int64_t FixedCostArgument(py::handle fixedCost);
+
 /// The format of a name the tool's --format takes; ValueError listing the names otherwise.
 [[nodiscard]] InstanceFormat FormatArgument(std::string_view name);
 
-/// A matrix from any 100 x 100 array of integers in the 32-bit range; TypeError or ValueError
-/// otherwise.
-[[nodiscard]] CostMatrix MatrixArgument(py::handle matrix);
+/// Imports NumPy when the module is imported. Without it the module still loads: the text and
+/// solve functions work, and the array functions raise ImportError.
+void ImportNumpy();
+[[nodiscard]] bool NumpyAvailable() noexcept;
+/// Raises ImportError saying that the named function needs NumPy, when it cannot be imported.
+void RequireNumpy(const char* function);
+/// Whether the value is a NumPy array (never, without NumPy).
+[[nodiscard]] bool IsArray(py::handle value);
 
-/// The facilities of the 100 clients, 1-based, from a sequence of 100 integers.
-[[nodiscard]] std::array<int, kClients> AssignmentArgument(py::handle assignment);
+/// A matrix from a 100 x 100 NumPy array of integers or from 100 sequences of 100 ints (read
+/// without NumPy). Costs are -2147483648..49999, and 50000 (InfiniteCost) is no link. Raises
+/// TypeError or ValueError naming the argument and the entry otherwise.
+[[nodiscard]] CostMatrix MatrixArgument(py::handle matrix, const char* argument);
+
+/// The facilities of the 100 clients, 1-based, from an array or a sequence of 100 integers.
+[[nodiscard]] std::array<int, kClients> AssignmentArgument(py::handle assignment, const char* argument);
 
 /// A new uninitialised matrix array.
 [[nodiscard]] MatrixArray NewMatrixArray();

@@ -1,5 +1,5 @@
-// The ordered stream of instances: a ring of chunks that workers fill in any order and the
-// consumer empties strictly in sequence, as the command-line tool's batches do for files.
+// The ordered stream of instances: chunks of codes through the core's ordered pipeline, from a code
+// list or from codes that the consumer feeds, and the pool of matrices that arrays hand back.
 #include "instance_stream.h"
 
 #include <algorithm>
@@ -50,159 +50,144 @@ void MatrixPool::Give(CostMatrix* g) noexcept {
     delete g;
 }
 
-InstanceStream::InstanceStream(CodeList codes, std::optional<InstanceFormat> format, unsigned jobs)
-    : m_format(format), m_codes(std::move(codes)) {
-    m_total = m_codes->Count();
-    m_ended = true;
-    Start(jobs);
-}
-
-InstanceStream::InstanceStream(std::optional<InstanceFormat> format, unsigned jobs) : m_format(format) { Start(jobs); }
-
-void InstanceStream::Start(unsigned jobs) {
-    m_inline = jobs <= 1;
-    // Room for every worker's chunk in progress and as many done ahead of the consumer.
-    m_ring.resize(m_inline ? 1 : 2 * std::size_t{jobs} + 2);
-    if (m_inline) return;
-    m_workers.reserve(jobs);
-    for (unsigned k = 0; k < jobs; ++k) m_workers.emplace_back([this] { Work(); });
-}
-
-InstanceStream::~InstanceStream() {
+void CodeFeed::Feed(const std::vector<std::int32_t>& codes) {
     {
         const std::lock_guard lock(m_mutex);
-        m_stop = true;
+        m_codes.insert(m_codes.end(), codes.begin(), codes.end());
     }
-    m_workReady.notify_all();
-    for (std::thread& worker : m_workers) worker.join();
+    m_fed.notify_one();  // one source at a time takes codes
 }
 
-std::size_t InstanceStream::Wanted() const {
-    const std::lock_guard lock(m_mutex);
+void CodeFeed::End() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_ended = true;
+    }
+    m_fed.notify_all();
+}
+
+std::vector<std::int32_t> CodeFeed::Take(std::size_t most) {
+    std::unique_lock lock(m_mutex);
+    m_fed.wait(lock, [this] { return m_ended || !m_codes.empty(); });
+    const std::size_t count = std::min(most, m_codes.size());
+    std::vector<std::int32_t> codes(m_codes.begin(), m_codes.begin() + static_cast<std::ptrdiff_t>(count));
+    m_codes.erase(m_codes.begin(), m_codes.begin() + static_cast<std::ptrdiff_t>(count));
+    return codes;
+}
+
+namespace {
+
+// Codes per chunk: one wake-up of the consumer serves some 100 microseconds of generation. With
+// many jobs the chunks get smaller, so that the items in flight stay near kMostItemsInFlight.
+constexpr std::size_t kLargestChunk = 16;
+constexpr std::size_t kMostItemsInFlight = 512;
+// Chunks per thread in flight: one being generated, one waiting for the consumer.
+constexpr std::size_t kChunksPerThread = 2;
+
+std::size_t ChunkSize(unsigned jobs, std::optional<std::uint64_t> total) {
+    std::size_t size = std::clamp<std::size_t>(kMostItemsInFlight / (kChunksPerThread * jobs), 1, kLargestChunk);
+    // A short list is cut finer, so that it still spreads over the threads.
+    if (total) size = std::clamp<std::size_t>(static_cast<std::size_t>(*total / (std::uint64_t{jobs} * 4)), 1, size);
+    return size;
+}
+
+}  // namespace
+
+InstanceStream::InstanceStream(CodeList codes, std::optional<InstanceFormat> format, unsigned jobs)
+    : m_format(format), m_codes(std::move(codes)), m_jobs(jobs), m_ended(true) {
+    m_chunkSize = ChunkSize(jobs, m_codes->Count());
+}
+
+InstanceStream::InstanceStream(std::optional<InstanceFormat> format, unsigned jobs)
+    : m_format(format), m_jobs(jobs), m_chunkSize(ChunkSize(jobs, std::nullopt)) {}
+
+InstanceStream::~InstanceStream() {
+    // A worker waiting for codes holds the pipeline's source: it must return before the workers
+    // can be joined.
+    m_feed.End();
+    m_pipeline.reset();
+}
+
+std::size_t InstanceStream::Wanted() const noexcept {
     if (m_ended) return 0;
-    const std::uint64_t room = (m_released + m_ring.size()) * kChunk;
-    return static_cast<std::size_t>(room - m_total);
+    // The chunks the ring holds, one per slot, and the one the consumer takes its items from.
+    const std::size_t slots = m_jobs <= 1 ? 1 : kChunksPerThread * m_jobs;
+    const std::uint64_t window = std::uint64_t{slots + 1} * m_chunkSize;
+    const std::uint64_t ahead = m_fed - m_consumed;
+    return ahead >= window ? 0 : static_cast<std::size_t>(window - ahead);
 }
 
 void InstanceStream::Feed(const std::vector<std::int32_t>& codes) {
-    {
-        const std::lock_guard lock(m_mutex);
-        for (const std::int32_t code : codes) {
-            Chunk& chunk = SlotOf(m_total / kChunk);
-            if (m_total % kChunk == 0) {
-                chunk.sequence = m_total / kChunk;
-                chunk.codes.clear();
-            }
-            chunk.codes.push_back(code);
-            ++m_total;
-        }
-    }
-    m_workReady.notify_all();
+    m_feed.Feed(codes);
+    m_fed += codes.size();
 }
 
 void InstanceStream::EndOfCodes() {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_ended = true;
-    }
-    m_workReady.notify_all();
+    m_ended = true;
+    m_feed.End();
 }
 
-bool InstanceStream::HasNext() const {
-    // Both are written by the consumer's thread only, the one that asks.
-    return m_consumed < m_total;
-}
-
-void InstanceStream::TakeCodes(std::uint64_t sequence, Chunk& chunk) const {
-    chunk.codes.clear();
-    const std::uint64_t end = std::min(m_total, (sequence + 1) * kChunk);
-    for (std::uint64_t position = sequence * kChunk; position < end; ++position) {
-        chunk.codes.push_back(m_codes->At(position));
-    }
-}
-
-void InstanceStream::Generate(Chunk& chunk) const noexcept {
-    try {
-        chunk.items.resize(chunk.codes.size());
-        CostMatrix scratch;
-        for (std::size_t k = 0; k < chunk.codes.size(); ++k) {
-            StreamItem& item = chunk.items[k];
-            item.code = chunk.codes[k];
-            if (!m_format) {
-                item.matrix = MatrixPool::Take();
-                GenerateInstance(item.code, *item.matrix);
-            } else {
-                GenerateInstance(item.code, scratch);
-                AppendInstanceText(*m_format, item.code, scratch, item.text);
-            }
-        }
-    } catch (...) {
-        chunk.failure = std::current_exception();
-    }
-}
-
-void InstanceStream::Work() {
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        // A chunk can be taken once all its codes are known and its slot is free.
-        auto takeable = [this] {
-            const std::uint64_t first = m_nextChunk * kChunk;
-            return first < m_total && (m_ended || first + kChunk <= m_total) &&
-                   m_nextChunk < m_released + m_ring.size();
-        };
-        m_workReady.wait(lock, [&] { return m_stop || takeable() || (m_ended && m_nextChunk * kChunk >= m_total); });
-        if (m_stop || !takeable()) return;
-        const std::uint64_t sequence = m_nextChunk++;
-        Chunk& chunk = SlotOf(sequence);
-        chunk.sequence = sequence;
-        if (m_codes) TakeCodes(sequence, chunk);
-        // The slot is this worker's until it is marked ready: nobody else touches a taken chunk.
-        lock.unlock();
-        Generate(chunk);
-        lock.lock();
-        chunk.ready = true;
-        m_itemReady.notify_one();  // the consumer is the only one waiting for it
-    }
-}
-
-StreamItem InstanceStream::Next() {
-    const std::uint64_t sequence = m_consumed / kChunk;
-    Chunk& chunk = SlotOf(sequence);
-    if (!m_holding) {
-        std::unique_lock lock(m_mutex);
-        if (m_inline) {
-            chunk.sequence = sequence;
-            if (m_codes) TakeCodes(sequence, chunk);
-            lock.unlock();
-            Generate(chunk);
+InstanceStream::Items InstanceStream::Generate(const Chunk& codes) const {
+    Items items(codes.size());
+    // Not thread_local: glibc makes a module's thread-local data on first use and aborts the
+    // process when it cannot, where this allocation throws and fails the run cleanly.
+    std::unique_ptr<CostMatrix> scratch = m_format ? std::make_unique<CostMatrix>() : nullptr;
+    for (std::size_t k = 0; k < codes.size(); ++k) {
+        StreamItem& item = items[k];
+        item.code = codes[k];
+        if (!m_format) {
+            item.matrix = MatrixPool::Take();
+            GenerateInstance(item.code, *item.matrix);
         } else {
-            m_itemReady.wait(lock, [&] { return chunk.ready && chunk.sequence == sequence; });
+            GenerateInstance(item.code, *scratch);
+            AppendInstanceText(*m_format, item.code, *scratch, item.text);
         }
-        m_holding = true;
     }
-    if (chunk.failure) {
-        // The stream cannot go on past an item it could not make.
-        const std::lock_guard lock(m_mutex);
-        m_total = m_consumed;
-        m_ended = true;
-        m_workReady.notify_all();
-        std::rethrow_exception(chunk.failure);
+    return items;
+}
+
+void InstanceStream::Start() {
+    std::optional<std::uint64_t> total;
+    if (m_codes) {
+        total = m_codes->Count();
+    } else if (m_ended) {
+        total = m_fed;
+        m_chunkSize = ChunkSize(m_jobs, total);
     }
-    StreamItem item = std::move(chunk.items[m_consumed % kChunk]);
+    unsigned threads = m_jobs;
+    if (total)
+        threads = static_cast<unsigned>(std::min<std::uint64_t>(threads, (*total + m_chunkSize - 1) / m_chunkSize));
+    auto source = [this]() -> std::optional<Chunk> {
+        Chunk chunk;
+        if (m_codes) {
+            const std::uint64_t end = std::min<std::uint64_t>(m_codes->Count(), m_nextPosition + m_chunkSize);
+            for (; m_nextPosition < end; ++m_nextPosition) chunk.push_back(m_codes->At(m_nextPosition));
+        } else {
+            chunk = m_feed.Take(m_chunkSize);
+        }
+        if (chunk.empty()) return std::nullopt;
+        return chunk;
+    };
+    PipelineOptions options;
+    options.threads = threads;
+    m_pipeline = std::make_unique<OrderedPipeline<Chunk, Items>>(
+        source, [this](const Chunk& codes) { return Generate(codes); }, options);
+}
+
+std::optional<StreamItem> InstanceStream::Next() {
+    if (m_taken == m_chunk.size()) {
+        if (!m_pipeline) Start();
+        std::optional<Items> chunk = m_pipeline->Next();
+        if (!chunk) {
+            m_chunk.clear();
+            m_taken = 0;
+            return std::nullopt;
+        }
+        m_chunk = std::move(*chunk);
+        m_taken = 0;
+    }
     ++m_consumed;
-    if (m_consumed % kChunk == 0 || (m_ended && m_consumed == m_total)) {
-        {
-            const std::lock_guard lock(m_mutex);
-            chunk.ready = false;
-            chunk.items.clear();
-            chunk.codes.clear();
-            chunk.failure = nullptr;
-            ++m_released;
-        }
-        m_holding = false;
-        m_workReady.notify_one();  // one chunk's slot is free: one worker can take it
-    }
-    return item;
+    return std::move(m_chunk[m_taken++]);
 }
 
 }  // namespace uflgen::python

@@ -4,10 +4,13 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -24,12 +27,15 @@ namespace {
 // --- generation and texts -----------------------------------------------------------------------
 
 MatrixArray CostMatrixOf(py::handle code) {
+    RequireNumpy("cost_matrix");
     const std::int32_t value = CodeArgument(code);
     MatrixArray array = NewMatrixArray();
     {
         const py::gil_scoped_release unlocked;
-        // Generated where the cache is warm and copied once: the array's memory holds no CostMatrix.
-        thread_local CostMatrix g;
+        // Generated on the stack, where the cache is warm, and copied once: the array's memory holds
+        // no CostMatrix. (Not thread_local: glibc aborts when it cannot make a module's thread-local
+        // data for a new thread.)
+        CostMatrix g;
         GenerateInstance(value, g);
         std::memcpy(array.mutable_data(), g.Data(), sizeof(std::int32_t) * CostMatrix::kSize);
     }
@@ -37,6 +43,7 @@ MatrixArray CostMatrixOf(py::handle code) {
 }
 
 py::tuple LinksOf(py::handle code) {
+    RequireNumpy("links");
     const std::int32_t value = CodeArgument(code);
     const std::size_t count = std::size_t{kClients} * kLinksPerClient;
     py::array_t<std::int32_t> facility(static_cast<py::ssize_t>(count));
@@ -44,7 +51,7 @@ py::tuple LinksOf(py::handle code) {
     py::array_t<std::int32_t> cost(static_cast<py::ssize_t>(count));
     {
         const py::gil_scoped_release unlocked;
-        thread_local CostMatrix g;
+        CostMatrix g;
         GenerateInstance(value, g);
         const auto table = std::make_unique<LinkTable>(g);
         std::int32_t* facilities = facility.mutable_data();
@@ -68,21 +75,21 @@ py::bytes TextOfCode(py::handle code, InstanceFormat format) {
     std::string text;
     {
         const py::gil_scoped_release unlocked;
-        thread_local CostMatrix g;
+        CostMatrix g;
         GenerateInstance(value, g);
         AppendInstanceText(format, value, g, text);
     }
     return py::bytes(text);
 }
 
-py::bytes TextOfMatrix(py::handle matrix, std::string_view formatName, py::handle code) {
+py::bytes TextOfMatrix(py::handle matrix, std::string_view formatName, py::handle code, py::handle fixedCost) {
     const InstanceFormat format = FormatArgument(formatName);
     const std::int32_t value = code.is_none() ? 0 : CodeArgument(code);
-    const CostMatrix g = MatrixArgument(matrix);
+    const UflModel model(MatrixArgument(matrix, "matrix"), FixedCostArgument(fixedCost));
     std::string text;
     {
         const py::gil_scoped_release unlocked;
-        AppendInstanceText(format, value, g, text);
+        AppendInstanceText(format, value, model, text);
     }
     return py::bytes(text);
 }
@@ -98,6 +105,7 @@ py::list Formats() {
 // --- reading ------------------------------------------------------------------------------------
 
 MatrixArray ParseInstance(const py::bytes& data, std::optional<std::string_view> formatName, const std::string& name) {
+    RequireNumpy("parse_instance");
     const std::optional<InstanceFormat> format =
         formatName ? std::optional<InstanceFormat>(FormatArgument(*formatName)) : std::nullopt;
     const std::string_view text = data;
@@ -110,6 +118,7 @@ MatrixArray ParseInstance(const py::bytes& data, std::optional<std::string_view>
 }
 
 py::tuple ParseUflLibSolution(const py::bytes& data, const std::string& name) {
+    RequireNumpy("parse_ufllib_solution");
     const UflLibSolution solution = ReadUflLibSolutionText(std::string_view(data), name);
     py::array_t<std::int32_t> assignment(kClients);
     std::copy(solution.assignment.begin(), solution.assignment.end(), assignment.mutable_data());
@@ -118,7 +127,7 @@ py::tuple ParseUflLibSolution(const py::bytes& data, const std::string& name) {
 
 py::bytes UflLibSolutionText(py::handle assignment, std::int64_t cost) {
     UflLibSolution solution;
-    solution.assignment = AssignmentArgument(assignment);
+    solution.assignment = AssignmentArgument(assignment, "assignment");
     solution.cost = cost;
     std::string text;
     AppendUflLibSolutionText(solution, text);
@@ -127,28 +136,71 @@ py::bytes UflLibSolutionText(py::handle assignment, std::int64_t cost) {
 
 // --- many instances -----------------------------------------------------------------------------
 
+/// The jobs of instances(): None for the tool's default, else 1..kMaxJobs as the tool takes -j.
+unsigned JobsArgument(py::handle jobs) {
+    if (jobs.is_none()) return DefaultJobs();
+    if (PyBool_Check(jobs.ptr()) || !PyIndex_Check(jobs.ptr())) {
+        throw py::type_error("jobs is an int or None, not " +
+                             std::string(py::str(py::type::handle_of(jobs).attr("__name__"))));
+    }
+    const auto count = py::reinterpret_steal<py::object>(PyNumber_Index(jobs.ptr()));
+    if (!count) throw py::error_already_set();
+    int overflow = 0;
+    const long long value = PyLong_AsLongLongAndOverflow(count.ptr(), &overflow);
+    if (value == -1 && PyErr_Occurred()) throw py::error_already_set();
+    if (overflow != 0 || value < 1 || value > kMaxJobs) {
+        throw py::value_error("jobs must be 1.." + std::to_string(kMaxJobs) + ", not " + std::string(py::str(count)));
+    }
+    return static_cast<unsigned>(value);
+}
+
 /// The Python iterator over an InstanceStream: feeds it the codes of a Python iterable as it goes,
 /// and turns its items into (code, array) or (code, bytes) pairs.
+///
+/// Threads may share it: one __next__ runs at a time, the others wait for it without the
+/// interpreter's lock, so every item goes to exactly one caller, in order. A __next__ called again
+/// from inside its own run (by the codes' iterable) raises RuntimeError, as a generator does.
 class InstanceIterator {
 public:
-    InstanceIterator(py::handle codes, std::optional<std::string_view> formatName, std::optional<unsigned> jobs) {
-        const unsigned threads = jobs.value_or(std::max(1u, std::thread::hardware_concurrency()));
-        if (threads == 0) throw py::value_error("jobs must be at least 1");
+    InstanceIterator(py::handle codes, std::optional<std::string_view> formatName, py::handle jobs)
+        : m_jobs(JobsArgument(jobs)) {
         const std::optional<InstanceFormat> format =
             formatName ? std::optional<InstanceFormat>(FormatArgument(*formatName)) : std::nullopt;
+        if (!format) RequireNumpy("instances");
         if (std::optional<CodeList> list = CodeListArgument(codes)) {
-            m_stream = std::make_unique<InstanceStream>(std::move(*list), format, threads);
+            m_stream = std::make_unique<InstanceStream>(std::move(*list), format, m_jobs);
         } else {
             m_source = py::iter(codes);
-            m_stream = std::make_unique<InstanceStream>(format, threads);
+            m_stream = std::make_unique<InstanceStream>(format, m_jobs);
         }
     }
 
+    ~InstanceIterator() {
+        const py::gil_scoped_release unlocked;  // the workers end without it
+        m_stream.reset();
+    }
+    InstanceIterator(const InstanceIterator&) = delete;
+    InstanceIterator& operator=(const InstanceIterator&) = delete;
+
     py::tuple Next() {
+        const Turn turn(*this);
         if (!m_stream) throw py::stop_iteration();
         FeedCodes();
-        if (!m_stream->HasNext()) {
-            Finish();
+        std::optional<StreamItem> item;
+        try {
+            if (m_stream->NextIsReady()) {
+                item = m_stream->Next();
+            } else {
+                const py::gil_scoped_release unlocked;
+                item = m_stream->Next();
+            }
+        } catch (const std::system_error& e) {
+            EndStream();
+            throw std::runtime_error("instances(jobs=" + std::to_string(m_jobs) + ") cannot start another thread (" +
+                                     e.what() + "): ask for fewer jobs");
+        }
+        if (!item) {
+            EndStream();
             if (m_failure) {
                 py::error_already_set failure = std::move(*m_failure);
                 m_failure.reset();
@@ -157,28 +209,49 @@ public:
             }
             throw py::stop_iteration();
         }
-        StreamItem item;
-        if (m_stream->NextIsReady()) {
-            item = m_stream->Next();
-        } else {
-            const py::gil_scoped_release unlocked;
-            item = m_stream->Next();
-        }
-        if (!item.matrix) return py::make_tuple(item.code, py::bytes(item.text));
-        return py::make_tuple(item.code, ArrayOwning(std::move(item.matrix)));
+        if (!item->matrix) return py::make_tuple(item->code, py::bytes(item->text));
+        return py::make_tuple(item->code, ArrayOwning(std::move(item->matrix)));
     }
 
     /// Ends the workers now rather than when the iterator is collected.
     void Finish() {
+        const Turn turn(*this);
+        EndStream();
+    }
+
+private:
+    /// One caller at a time: taken without the interpreter's lock, so that a caller waiting for
+    /// its turn never holds the lock that the one whose turn it is needs.
+    class Turn {
+    public:
+        explicit Turn(InstanceIterator& iterator) : m_iterator(iterator), m_lock(iterator.m_turn, std::defer_lock) {
+            if (m_iterator.m_owner.load() == std::this_thread::get_id()) {
+                throw std::runtime_error("instances() iterator already executing");
+            }
+            if (!m_lock.try_lock()) {
+                const py::gil_scoped_release unlocked;
+                m_lock.lock();
+            }
+            m_iterator.m_owner = std::this_thread::get_id();
+        }
+        ~Turn() { m_iterator.m_owner = std::thread::id(); }
+        Turn(const Turn&) = delete;
+        Turn& operator=(const Turn&) = delete;
+
+    private:
+        InstanceIterator& m_iterator;
+        std::unique_lock<std::mutex> m_lock;
+    };
+
+    void EndStream() {
         if (!m_stream) return;
         const py::gil_scoped_release unlocked;
         m_stream.reset();
     }
 
-private:
-    // Reads codes from the Python iterable until the stream's ring is full or the iterable ends. A
-    // failure (an element that is no code, or one the iterable raises) ends the codes there and is
-    // raised once the instances before it have been taken.
+    // Reads codes from the Python iterable until the stream's window is full or the iterable ends.
+    // A failure (an element that is no code, or one the iterable raises) ends the codes there and
+    // is raised once the instances before it have been taken.
     void FeedCodes() {
         if (!m_source) return;
         std::vector<std::int32_t> codes;
@@ -194,8 +267,6 @@ private:
             } catch (py::error_already_set& e) {
                 // CodeArgument raises nothing else.
                 m_failure.emplace(std::move(e));
-            }
-            if (m_failure) {
                 m_source.reset();
                 break;
             }
@@ -204,6 +275,9 @@ private:
         if (!m_source) m_stream->EndOfCodes();
     }
 
+    const unsigned m_jobs;
+    std::mutex m_turn;
+    std::atomic<std::thread::id> m_owner{};
     std::unique_ptr<InstanceStream> m_stream;
     std::optional<py::iterator> m_source;
     std::optional<py::error_already_set> m_failure;
@@ -217,6 +291,7 @@ PYBIND11_MODULE(_uflgen, m) {
     using namespace uflgen::python;
     m.doc() = "Reproducible Uncapacitated Facility Location benchmark instances (the compiled core of uflgen).";
     RegisterExceptions(m);
+    ImportNumpy();
 
     m.attr("FACILITIES") = kFacilities;
     m.attr("CLIENTS") = kClients;
@@ -226,7 +301,7 @@ PYBIND11_MODULE(_uflgen, m) {
     m.attr("__version__") = std::string(kVersion);
 
     m.def(
-        "parse_code", [](const std::string& text) { return ParseCode(text); }, py::arg("text"),
+        "parse_code", [](py::handle text) { return ParseCode(TextArgument(text, "text")); }, py::arg("text"),
         "The code a text stands for, by the window program's rules: optional leading blanks, then a decimal\n"
         "number with an optional sign in -2147483648..2147483647, or '$', 'x', 'X', '0x' or '0X' and hexadecimal\n"
         "digits of at most 32 bits (taken as their signed pattern). Raises ValueError with the window's message.");
@@ -257,8 +332,11 @@ PYBIND11_MODULE(_uflgen, m) {
             py::arg("code"), function.doc);
     }
     m.def("format_text", &TextOfMatrix, py::arg("matrix"), py::arg("format"), py::arg("code") = py::none(),
-          "The text of any 100 x 100 integer matrix in the named format; code (default 0) is what the LP,\n"
-          "MPS and Simple texts name it.");
+          py::kw_only(), py::arg("fixed_cost") = kFixedCost,
+          "The text of a 100 x 100 integer matrix (a NumPy array, or 100 sequences of 100 ints) in the named\n"
+          "format; code (default 0) is what the LP, MPS and Simple texts name it. Costs are\n"
+          "-2147483648..49999, and 50000 (INFINITE_COST) is no link. fixed_cost (0..10**12) is what each\n"
+          "facility costs to open in the LP, MPS, ORLIB and Simple texts; the sparse text holds none.");
     BindSolver(m);
     m.def("formats", &Formats, "Every format as (name, extension, description), in the order help texts list them.");
     m.def("parse_instance", &ParseInstance, py::arg("data"), py::arg("format") = py::none(),
@@ -277,12 +355,14 @@ PYBIND11_MODULE(_uflgen, m) {
         .def("close", &InstanceIterator::Finish, "Stops the threads; the iterator then ends.");
     m.def(
         "instances",
-        [](py::handle codes, std::optional<std::string_view> format, std::optional<unsigned> jobs) {
-            return InstanceIterator(codes, format, jobs);
+        [](py::handle codes, std::optional<std::string_view> format, py::handle jobs) {
+            return std::make_unique<InstanceIterator>(codes, format, jobs);
         },
         py::arg("codes"), py::kw_only(), py::arg("format") = py::none(), py::arg("jobs") = py::none(),
         "An iterator of (code, instance) pairs in the order of codes: the cost matrix, or the bytes of the\n"
         "named format. codes is an iterable of codes, or a text such as '0..99999'; a range of step 1 is\n"
-        "taken without iterating it. jobs threads (default: one per core) generate ahead without the\n"
-        "interpreter's lock; jobs=1 generates on the calling thread.");
+        "taken without iterating it. Up to jobs threads (1..1024; default: the processors that other\n"
+        "programs leave idle, at most 8, as uflgen-cli -j) generate ahead without the interpreter's lock,\n"
+        "never more than there are codes; jobs=1 generates on the calling thread. Threads may share the\n"
+        "iterator: each item goes to one of them, in order. Array items need NumPy; texts do not.");
 }

@@ -31,11 +31,12 @@ constexpr std::chrono::milliseconds kSignalCheckInterval{50};
 const char* StatusName(Solution::Status status) { return status == Solution::Status::Optimal ? "optimal" : "limit"; }
 const char* MethodName(Solution::Method method) { return method == Solution::Method::Cover ? "cover" : "general"; }
 
-SolveResult Solve(py::handle codeOrMatrix, std::optional<double> timeLimit, std::optional<std::uint64_t> nodeLimit) {
+SolveResult Solve(py::handle codeOrMatrix, std::optional<double> timeLimit, std::optional<std::uint64_t> nodeLimit,
+                  py::handle fixedCost) {
     SolveResult result;
     CostMatrix g;
     // An array has __index__ too (for its one-element form): only a scalar is taken for a code.
-    const bool array = py::isinstance<py::array>(codeOrMatrix);
+    const bool array = IsArray(codeOrMatrix);
     if (PyUnicode_Check(codeOrMatrix.ptr()) || (!array && PyIndex_Check(codeOrMatrix.ptr()))) {
         result.code = CodeArgument(codeOrMatrix);
         GenerateInstance(*result.code, g);
@@ -43,9 +44,10 @@ SolveResult Solve(py::handle codeOrMatrix, std::optional<double> timeLimit, std:
         throw py::type_error("solve takes a code (an int or a str) or a 100 x 100 matrix, not " +
                              std::string(py::str(py::type::handle_of(codeOrMatrix).attr("__name__"))));
     } else {
-        g = MatrixArgument(codeOrMatrix);
+        g = MatrixArgument(codeOrMatrix, "code_or_matrix");
     }
     SolveOptions options;
+    options.fixedCost = FixedCostArgument(fixedCost);
     if (timeLimit) {
         if (!(*timeLimit > 0)) throw py::value_error("time_limit must be a positive number of seconds");
         options.timeLimitSeconds = *timeLimit;
@@ -133,7 +135,7 @@ void BindSolver(py::module_& module) {
             "code", [](const SolveResult& r) { return r.code; }, "The code solved, or None for a matrix.")
         .def_property_readonly(
             "value", [](const SolveResult& r) { return r.solution.value; },
-            "Total cost: 3000 per open facility plus each client's cost at its facility.")
+            "Total cost: the fixed cost per open facility plus each client's cost at its facility.")
         .def_property_readonly(
             "bound", [](const SolveResult& r) { return r.solution.bound; },
             "A proven lower bound of the optimum; equal to value when status is 'optimal'.")
@@ -147,7 +149,11 @@ void BindSolver(py::module_& module) {
             "facilities", [](const SolveResult& r) { return r.solution.openFacilities; },
             "The open facilities, 1-based, ascending.")
         .def_property_readonly(
-            "assignment", [](const SolveResult& r) { return AssignmentArray(r.solution); },
+            "assignment",
+            [](const SolveResult& r) {
+                RequireNumpy("Solution.assignment");
+                return AssignmentArray(r.solution);
+            },
             "Each client's facility (int32, 100 entries, 1-based; 0 for a client without links).")
         .def_property_readonly(
             "nodes", [](const SolveResult& r) { return r.solution.nodes; }, "Search nodes visited.")
@@ -159,11 +165,12 @@ void BindSolver(py::module_& module) {
         .def(py::pickle(&State, &FromState));
 
     module.def("solve", &Solve, py::arg("code_or_matrix"), py::kw_only(), py::arg("time_limit") = py::none(),
-               py::arg("node_limit") = py::none(),
-               "The exact optimum of a code's instance (an int or a text) or of a 100 x 100 integer matrix,\n"
-               "each open facility costing 3000. time_limit (seconds) and node_limit stop the search early\n"
-               "with status 'limit' and the best solution and bound found. Runs without the interpreter's\n"
-               "lock: threads may solve in parallel.");
+               py::arg("node_limit") = py::none(), py::arg("fixed_cost") = kFixedCost,
+               "The exact optimum of a code's instance (an int or a text) or of a 100 x 100 integer matrix\n"
+               "(a NumPy array, or 100 sequences of 100 ints; 50000 is no link), each open facility costing\n"
+               "fixed_cost (0..10**12, default 3000). time_limit (seconds) and node_limit stop the search\n"
+               "early with status 'limit' and the best solution and bound found. Runs without the\n"
+               "interpreter's lock: threads may solve in parallel.");
 }
 
 }  // namespace uflgen::python

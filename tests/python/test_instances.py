@@ -77,7 +77,7 @@ def test_a_bad_code_is_raised_after_the_instances_before_it(jobs):
 
 
 def test_wrong_options_are_refused():
-    with pytest.raises(ValueError, match="jobs must be at least 1"):
+    with pytest.raises(ValueError, match="jobs must be 1..1024, not 0"):
         uflgen.instances(range(3), jobs=0)
     with pytest.raises(ValueError, match="unknown format 'txt'"):
         uflgen.instances(range(3), format="txt")

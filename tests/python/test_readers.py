@@ -36,11 +36,11 @@ def test_a_matrix_no_code_makes_reads_back_too(name):
 
 
 def test_matrices_that_are_no_cost_matrix_are_refused():
-    with pytest.raises(ValueError, match=r"a cost matrix has the shape \(100, 100\), not \(100, 99\)"):
+    with pytest.raises(ValueError, match=r"matrix must have the shape \(100, 100\), not \(100, 99\)"):
         uflgen.format_text(np.zeros((100, 99), dtype=np.int32), "lp")
-    with pytest.raises(TypeError, match="a cost matrix holds integers, not float64"):
+    with pytest.raises(TypeError, match="matrix must hold integers, not float64"):
         uflgen.format_text(np.zeros((100, 100)), "lp")
-    with pytest.raises(OverflowError, match=r"not 2147483648 \(at \[3, 4\]\)"):
+    with pytest.raises(ValueError, match=r"matrix\[3, 4\] is 2147483648: a cost is"):
         big = np.zeros((100, 100), dtype=np.int64)
         big[3, 4] = 2**31
         uflgen.format_text(big, "sparse")

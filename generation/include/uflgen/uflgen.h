@@ -17,6 +17,7 @@
 #include "uflgen/generator.h"
 #include "uflgen/instance_file.h"
 #include "uflgen/instance_text.h"
+#include "uflgen/jobs.h"
 #include "uflgen/links.h"
 #include "uflgen/mps_format.h"
 #include "uflgen/pipeline.h"

@@ -1,0 +1,115 @@
+"""Arguments as users pass them: matrices as NumPy arrays or nested lists, ragged or out of range;
+texts without a UTF-8 form; the fixed cost of solve and format_text, at and beyond its limits."""
+
+import numpy as np
+import pytest
+
+import uflgen
+
+RAGGED = [
+    # (matrix, the message's end)
+    ([[1] * 100] * 99 + [[1] * 3], "its row 99 has 3 entries"),
+    ([[1] * 100] * 99, "it has 99 rows"),
+    ([[1] * 100] * 50 + [7] + [[1] * 100] * 49, "its row 50 is a int, not a sequence"),
+    ([], "it has 0 rows"),
+]
+
+
+@pytest.mark.parametrize("matrix,problem", RAGGED)
+def test_a_ragged_matrix_is_a_value_error_naming_the_argument(matrix, problem):
+    with pytest.raises(ValueError, match=rf"^matrix must have the shape \(100, 100\): {problem}$"):
+        uflgen.format_text(matrix, "lp")
+    with pytest.raises(ValueError, match=rf"^code_or_matrix must have the shape \(100, 100\): {problem}$"):
+        uflgen.solve(matrix)
+
+
+def test_entries_that_are_no_integers_are_a_type_error_naming_the_entry():
+    matrix = [[1] * 100 for _ in range(100)]
+    for wrong in (1.5, "3", None, np.float64(2)):
+        matrix[3][4] = wrong
+        with pytest.raises(TypeError, match=rf"^matrix\[3, 4\] must be an integer, not {type(wrong).__name__}$"):
+            uflgen.format_text(matrix, "sparse")
+
+
+def test_exactly_50000_is_no_link_and_more_is_refused():
+    g = uflgen.cost_matrix(332)
+    as_lists = g.tolist()
+    assert uflgen.format_text(as_lists, "lp", 332) == uflgen.format_text(g, "lp", 332) == uflgen.lp_text(332)
+    for matrix in (g.astype(np.int64), as_lists):
+        for beyond in (50001, 2**31, 2**40):
+            if isinstance(matrix, list):
+                matrix[3][4] = beyond
+            else:
+                matrix[3, 4] = beyond
+            with pytest.raises(ValueError, match=rf"^matrix\[3, 4\] is {beyond}: a cost is -2147483648..49999, or 50000"):
+                uflgen.format_text(matrix, "sparse")
+            with pytest.raises(ValueError, match=rf"^code_or_matrix\[3, 4\] is {beyond}"):
+                uflgen.solve(matrix)
+    small = g.astype(np.int64)
+    small[0, 0] = -(2**31) - 1
+    with pytest.raises(ValueError, match=r"matrix\[0, 0\] is -2147483649"):
+        uflgen.format_text(small, "sparse")
+    with pytest.raises(ValueError, match=r"matrix\[0, 1\] is 18446744073709551616, beyond 64 bits"):
+        uflgen.format_text([[0, 2**64] + [0] * 98] + [[0] * 100] * 99, "sparse")
+
+
+@pytest.mark.parametrize("text", ["\udcff", "1\ud800", "\udc80..5"])
+def test_a_text_without_utf8_form_is_a_value_error(text):
+    shown = text.encode("utf-8", "backslashreplace").decode()
+    with pytest.raises(ValueError, match="is not a valid"):
+        uflgen.instances(text, format="sparse")
+    if ".." not in text:
+        for function in (uflgen.cost_matrix, uflgen.lp_text, uflgen.solve, uflgen.parse_code):
+            with pytest.raises(ValueError) as raised:
+                function(text)
+            assert str(raised.value) == f"'{shown}' is not a valid integer value."
+
+
+def lp_fixed_costs(text):
+    """The objective's open_i coefficients of an LP text."""
+    objective = text.split(b"Minimize")[1].split(b"Subject To")[0].decode()
+    words = objective.replace("\n", " ").split()
+    return [int(words[k - 1]) for k, word in enumerate(words) if word.startswith("open_")]
+
+
+@pytest.mark.parametrize("fixed_cost", [0, 1, 2999, 10**12])
+def test_format_text_states_the_fixed_cost_given(fixed_cost):
+    g = uflgen.cost_matrix(8)
+    orlib = uflgen.format_text(g, "orlib", 8, fixed_cost=fixed_cost).split(b"\n")
+    assert orlib[1:101] == [f" 100 {fixed_cost}".encode()] * 100
+    assert b"\n".join(orlib[:1] + [b" 100 3000"] * 100 + orlib[101:]) == uflgen.orlib_text(8)
+    simple = uflgen.format_text(g, "simple", 8, fixed_cost=fixed_cost).split(b"\n")
+    assert all(line.split()[1] == str(fixed_cost).encode() for line in simple[2:102])
+    restated = [line if k not in range(2, 102) else line.replace(f" {fixed_cost} ".encode(), b" 3000 ", 1)
+                for k, line in enumerate(simple)]
+    assert b"\n".join(restated) == uflgen.simple_text(8)
+    if fixed_cost > 0:
+        assert lp_fixed_costs(uflgen.format_text(g, "lp", 8, fixed_cost=fixed_cost)) == [fixed_cost] * 100
+    assert uflgen.format_text(g, "sparse", fixed_cost=fixed_cost) == uflgen.instance_text(8)
+    assert uflgen.format_text(g, "lp", 8, fixed_cost=3000) == uflgen.lp_text(8)
+    assert uflgen.format_text(g, "mps", 8, fixed_cost=3000) == uflgen.mps_text(8)
+
+
+def test_solve_takes_the_fixed_cost():
+    g = uflgen.cost_matrix(8)
+    minima = g.astype(np.int64).min(axis=0)
+    # Free facilities: every client at its cheapest link.
+    free = uflgen.solve(8, fixed_cost=0)
+    assert free.status == "optimal" and free.value == int(minima.sum())
+    # A huge fixed cost: the fewest facilities that serve everyone, as the cover method finds at 3000.
+    usual = uflgen.solve(8)
+    huge = uflgen.solve(g, fixed_cost=10**12)
+    assert huge.status == "optimal" and len(huge.facilities) == len(usual.facilities)
+    assert huge.value // 10**12 == len(usual.facilities)
+    assert uflgen.solve(8, fixed_cost=3000).value == usual.value
+
+
+@pytest.mark.parametrize("function", [lambda f: uflgen.solve(8, fixed_cost=f),
+                                      lambda f: uflgen.format_text(uflgen.cost_matrix(8), "lp", fixed_cost=f)])
+def test_fixed_costs_outside_the_librarys_limits_are_refused(function):
+    for beyond in (-1, 10**12 + 1, 2**70):
+        with pytest.raises(ValueError, match=f"^the fixed cost {beyond} is outside 0..1000000000000$"):
+            function(beyond)
+    for wrong in (3000.0, "3000", None, True):
+        with pytest.raises(TypeError, match="fixed_cost is an int"):
+            function(wrong)

@@ -1,0 +1,150 @@
+"""The module under threads, with real threads and real limits: one instances() iterator shared by
+many threads, first calls from many threads in a new interpreter, a thread the system cannot start,
+and the number of threads a run starts."""
+
+import os
+import subprocess
+import sys
+import textwrap
+import threading
+
+import pytest
+
+import uflgen
+
+
+def thread_count():
+    return len(os.listdir("/proc/self/task"))
+
+
+def python(script, timeout=120, **options):
+    """Runs the script in a new interpreter that imports the package the tests import."""
+    environment = dict(os.environ, PYTHONPATH=os.path.dirname(os.path.dirname(uflgen.__file__)))
+    return subprocess.run([sys.executable, "-c", textwrap.dedent(script)], capture_output=True, text=True,
+                          timeout=timeout, env=environment, check=False, **options)
+
+
+@pytest.mark.parametrize("jobs,format", [(1, None), (4, None), (4, "sparse"), (16, "sparse")])
+def test_an_iterator_shared_by_threads_gives_each_item_once_and_in_order(jobs, format):
+    count = 20000
+    stream = uflgen.instances(range(count), jobs=jobs, format=format)
+    taken = [[] for _ in range(16)]
+    start = threading.Barrier(len(taken))
+
+    def take(mine):
+        start.wait()
+        for code, value in stream:
+            mine.append(code)
+            assert isinstance(value, bytes) if format else value.shape == (100, 100)
+
+    threads = [threading.Thread(target=take, args=(mine,)) for mine in taken]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    everything = sorted(code for mine in taken for code in mine)
+    assert everything == list(range(count))
+    for mine in taken:
+        assert mine == sorted(mine), "each thread gets its items in code order"
+    assert sum(1 for mine in taken if mine) > 1, "the threads really shared the iterator"
+
+
+def test_an_iterator_shared_while_it_reads_a_python_iterable():
+    stream = uflgen.instances(iter(range(5000)), jobs=3, format="sparse")
+    seen = []
+    lock = threading.Lock()
+
+    def take():
+        for code, _ in stream:
+            with lock:
+                seen.append(code)
+
+    threads = [threading.Thread(target=take) for _ in range(8)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert sorted(seen) == list(range(5000))
+
+
+def test_next_called_from_inside_its_own_codes_raises_already_executing():
+    def codes():
+        yield 1
+        yield 2
+        next(stream)  # the iterator is reading this generator right now
+        yield 3
+
+    stream = uflgen.instances(codes(), jobs=1)
+    with pytest.raises(RuntimeError, match="already executing"):
+        list(stream)
+
+
+FIRST_CALLS = {
+    "solve": "list(P(16).map(uflgen.solve, range(16)))",
+    "cost_matrix": "list(P(2).map(uflgen.cost_matrix, [1, 2]))",
+    "parse_instance": "list(P(2).map(uflgen.parse_instance, [uflgen.instance_text(1), uflgen.lp_text(2)]))",
+    "links": "list(P(8).map(uflgen.links, range(8)))",
+}
+
+
+@pytest.mark.parametrize("call", sorted(FIRST_CALLS))
+def test_first_calls_from_many_threads_of_a_new_interpreter_finish(call):
+    # Each run is a new interpreter, whose first calls are the threads' own.
+    for _ in range(3):
+        result = python(f"""
+            import uflgen
+            from concurrent.futures import ThreadPoolExecutor as P
+            {FIRST_CALLS[call]}
+            print("done")
+            """, timeout=60)
+        assert (result.returncode, result.stdout) == (0, "done\n"), result.stderr
+
+
+def test_a_thread_that_cannot_start_raises_runtime_error():
+    # The address space leaves room for a few thread stacks beyond what the interpreter uses.
+    result = python("""
+        import resource, uflgen
+        used = int(open("/proc/self/statm").read().split()[0]) * resource.getpagesize()
+        resource.setrlimit(resource.RLIMIT_AS, (used + (200 << 20), used + (200 << 20)))
+        try:
+            for code, text in uflgen.instances(range(1000000), jobs=1024, format="sparse"):
+                pass
+        except RuntimeError as e:
+            print(e)
+        else:
+            print("every thread started")
+        """)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.startswith("instances(jobs=1024) cannot start another thread ("), result.stdout
+    assert result.stdout.endswith("): ask for fewer jobs\n")
+
+
+@pytest.mark.parametrize("jobs", [0, -1, 1025, 2000, 2**70])
+def test_jobs_outside_the_tools_range_are_refused(jobs):
+    with pytest.raises(ValueError, match=f"jobs must be 1..1024, not {jobs}"):
+        uflgen.instances(range(3), jobs=jobs)
+
+
+@pytest.mark.parametrize("jobs", [1.5, "4", True])
+def test_jobs_of_another_type_are_refused(jobs):
+    with pytest.raises(TypeError, match="jobs is an int or None"):
+        uflgen.instances(range(3), jobs=jobs)
+
+
+@pytest.mark.parametrize("codes", [range(3), iter(range(3)), [5, 6, 7], "0..2"])
+def test_no_more_threads_start_than_there_are_codes(codes):
+    before = thread_count()
+    stream = uflgen.instances(codes, jobs=1024)
+    most = 0
+    for _ in stream:
+        most = max(most, thread_count() - before)
+    assert most <= 3
+
+
+def test_the_default_takes_no_more_threads_than_the_tools_default():
+    before = thread_count()
+    most = 0
+    for k, _ in enumerate(uflgen.instances(range(20000), format="sparse")):
+        if k % 500 == 0:
+            most = max(most, thread_count() - before)
+    assert 0 <= most <= 8
