@@ -2,6 +2,7 @@
 server, Debian's Chromium in headless mode driven by Selenium, and uflgen-cli to compare with."""
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -99,17 +100,20 @@ class Page:
                        "return b.open ? document.getElementById('ErrorText').textContent : null;")
 
     def download(self, name, click, timeout=60):
-        """Clicks and returns the bytes of the file the page downloads under name."""
-        target = self.downloads / name
-        if target.exists():
-            target.unlink()
+        """Clicks and returns the bytes of the file the page downloads under name. Chromium may still
+        hold the name of the download before, and then saves this one as "name (1).ext"."""
+        for old in self.downloads.iterdir():
+            old.unlink()
         click()
+        stem, dot, extension = name.rpartition(".")
+        pattern = re.compile(re.escape(stem) + r"( \(\d+\))?" + re.escape(dot + extension))
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            partial = list(self.downloads.glob("*.crdownload"))
-            if target.exists() and not partial:
-                data = target.read_bytes()
-                target.unlink()
+            files = [f for f in self.downloads.iterdir()]
+            if files and not any(f.name.endswith(".crdownload") for f in files):
+                assert len(files) == 1 and pattern.fullmatch(files[0].name), [f.name for f in files]
+                data = files[0].read_bytes()
+                files[0].unlink()
                 return data
             time.sleep(0.02)
         raise AssertionError(f"no download {name}; the folder holds {sorted(os.listdir(self.downloads))}")

@@ -65,6 +65,10 @@ def test_the_error_box_closes_with_the_keyboard_too(page):
     page.driver.switch_to.active_element.send_keys(Keys.ENTER)
     assert page.error_box() is None
     assert page.js("return document.activeElement.id") == "Edit6"
+    page.find("SpeedButton1").click()
+    page.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+    assert page.error_box() is None
+    assert page.js("return document.activeElement.id") == "Edit6"
 
 
 def test_accepted_code_texts_save_the_tools_instance_file(cli, page):

@@ -50,3 +50,20 @@ def test_every_control_has_a_label(page):
             return !name;
         }).map((e) => e.id);""")
     assert unlabelled == []
+
+
+def test_the_window_keeps_its_designed_geometry_and_scales_with_the_page_font(page):
+    measure = """
+        const panel = document.getElementById('Panel1').getBoundingClientRect();
+        return ['Panel1', 'Bevel1', 'Edit6', 'SpeedButton1', 'Memo1', 'Edit1'].map((id) => {
+            const r = document.getElementById(id).getBoundingClientRect();
+            return [Math.round(r.left - panel.left), Math.round(r.top - panel.top), Math.round(r.width),
+                    Math.round(r.height)];
+        });"""
+    designed = [[0, 0, 640, 471], [30, 64, 580, 145], [120, 228, 57, 24], [232, 224, 217, 33], [60, 278, 520, 177],
+                [136, 126, 73, 24]]
+    assert page.js(measure) == designed
+    page.js("document.documentElement.style.fontSize = '24px';")
+    scaled = page.js(measure)
+    for control, expected in zip(scaled, designed):
+        assert all(abs(v - e * 1.5) <= 1 for v, e in zip(control, expected)), (control, expected)

@@ -34,10 +34,16 @@ function showError(message, returnTo) {
     $('ErrorBox').showModal();
     $('ErrorOk').focus();
 }
-$('ErrorBox').addEventListener('close', () => {
-    if (focusAfterError) focusAfterError.focus();
+// Closed by OK or by Escape, the box gives the focus back at once, before the browser's own focus
+// return to the button that opened it would run.
+function closeError(event) {
+    event.preventDefault();
+    $('ErrorBox').close();
+    focusAfterError?.focus();
     focusAfterError = null;
-});
+}
+$('ErrorOk').addEventListener('click', closeError);
+$('ErrorBox').addEventListener('cancel', closeError);
 
 // A worker whose work can be dropped at once: Cancel ends it and starts a fresh one.
 class Job {
