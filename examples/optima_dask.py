@@ -10,6 +10,9 @@ the next one to write in memory. A task whose worker is lost is run again elsewh
     # on a cluster: the scheduler's address; every worker needs python3-uflgen installed
     optima_dask.py --scheduler tcp://scheduler.example:8786 -o optima.csv 0..99999
 
+A scheduler that does not answer within --connect-timeout seconds (default 10) ends the run with one
+line naming its address and exit status 2, as a wrong argument does.
+
 The CSV has the columns of `uflgen-cli solve`, one row per code: code, status (optimal, or limit when
 --time-limit stopped the search), value (the optimum, or the best value found), bound (a proven lower
 bound), open (the number of open facilities), facilities (1-based, separated by blanks), nodes and
@@ -84,6 +87,8 @@ def main(argv=None):
     where.add_argument("--local", type=int, metavar="N", help="start a local cluster of N worker processes")
     parser.add_argument("--time-limit", type=float, default=None, metavar="SECONDS",
                         help="stop each code's search after this long (status 'limit'); default: none")
+    parser.add_argument("--connect-timeout", type=float, default=10.0, metavar="SECONDS",
+                        help="how long to wait for the scheduler to answer (default 10)")
     parser.add_argument("--chunk", type=int, default=10, metavar="K", help="codes per task (default 10)")
     parser.add_argument("-o", "--output", default="-", help="the CSV file ('-': standard output)")
     parser.add_argument("codes", metavar="CODES", help="a code or a range A..B, in any form uflgen-cli takes")
@@ -92,6 +97,8 @@ def main(argv=None):
         parser.error("--chunk must be at least 1")
     if options.local is not None and options.local < 1:
         parser.error("--local must be at least 1")
+    if not options.connect_timeout > 0:
+        parser.error("--connect-timeout must be a positive number of seconds")
     first, _, last = options.codes.partition("..")
     try:
         first, last = uflgen.parse_code(first), uflgen.parse_code(last or first)
@@ -109,7 +116,13 @@ def main(argv=None):
         client = Client(cluster)
     else:
         cluster = None
-        client = Client(options.scheduler)
+        try:
+            client = Client(options.scheduler, timeout=options.connect_timeout)
+        except (OSError, TimeoutError) as error:
+            # Refused, unknown or silent: Dask retries until the timeout, then gives up here.
+            print(f"{parser.prog}: cannot reach the Dask scheduler at {options.scheduler} within "
+                  f"{options.connect_timeout:g} s ({type(error).__name__})", file=sys.stderr)
+            return 2
     try:
         out = sys.stdout if options.output == "-" else open(options.output, "w", newline="")
         try:

@@ -4,8 +4,11 @@ codes, in code order, row for row those of `uflgen-cli solve`."""
 import csv
 import io
 import pathlib
+import socket
 import subprocess
 import sys
+
+import pytest
 
 from conftest import run_tool
 
@@ -44,3 +47,29 @@ def test_the_example_refuses_a_range_it_cannot_solve():
     assert refused.returncode == 2 and "'x' is not a valid integer value." in refused.stderr
     nowhere = run_example("5")
     assert nowhere.returncode == 2 and "one of the arguments --scheduler --local is required" in nowhere.stderr
+
+
+def unused_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+@pytest.mark.parametrize("listening", [False, True], ids=["refused", "silent"])
+def test_a_scheduler_that_cannot_be_reached_ends_with_one_line_and_status_2(listening):
+    with socket.socket() as silent:
+        if listening:
+            # Takes the connection into its backlog and never answers it.
+            silent.bind(("127.0.0.1", 0))
+            silent.listen(8)
+            address = f"tcp://127.0.0.1:{silent.getsockname()[1]}"
+        else:
+            address = f"tcp://127.0.0.1:{unused_port()}"
+        result = run_example("--scheduler", address, "--connect-timeout", "1.5", "5")
+    assert result.returncode == 2
+    assert result.stdout == ""
+    lines = result.stderr.splitlines()
+    assert len(lines) == 1 and lines[0].startswith(f"optima_dask.py: cannot reach the Dask scheduler at {address} "
+                                                   "within 1.5 s"), result.stderr
+    bad = run_example("--scheduler", address, "--connect-timeout", "0", "5")
+    assert bad.returncode == 2 and "--connect-timeout must be a positive number of seconds" in bad.stderr
