@@ -114,7 +114,7 @@ TEST_F(CodeSourceTest, RefusesNoCodesAndUnreadableFilesInTheSystemsWords) {
     EXPECT_EQ(UsageMessage({{}, {empty}}), "no codes given: name them as arguments or with --codes-from FILE");
     EXPECT_EQ(UsageMessage({{}, {}}), "no codes given: name them as arguments or with --codes-from FILE");
     const std::string missing = m_dir.File("missing.txt");
-    EXPECT_EQ(UsageMessage({{"1"}, {missing}}), "cannot read codes from '" + missing + "': No such file or directory");
+    EXPECT_EQ(UsageMessage({{"1"}, {missing}}), "cannot read codes from '" + missing + "': " + test::MissingFileText());
 #ifndef _WIN32
     EXPECT_EQ(UsageMessage({{"1"}, {m_dir.Path().string()}}),
               "cannot read codes from '" + m_dir.Path().string() + "': Is a directory");

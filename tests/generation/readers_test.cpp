@@ -307,7 +307,7 @@ TEST(ReadInstanceFile, RefusesAFileThatCannotBeReadNamingItAndTheSystemsReason) 
     const test::TempDir dir;
     const std::string missing = dir.File("missing.txt");
     EXPECT_TRUE(test::ThrowsInOutError([&] { (void)ReadInstanceFile(missing); }, 2,
-                                       "cannot read '" + missing + "': No such file or directory"));
+                                       "cannot read '" + missing + "': " + test::MissingFileText()));
     EXPECT_THROW((void)ReadInstanceFile(dir.Path().string()), EReadError);
 #ifndef _WIN32
     EXPECT_TRUE(test::ThrowsInOutError([] { (void)ReadInstanceFile("/dev/zero"); }, 223,
@@ -403,7 +403,7 @@ TEST(UflLibSolution, IsReadFromAFile) {
     EXPECT_TRUE(ReadUflLibSolutionFile(path) == SomeSolution());
     const std::string missing = dir.File("none.sol");
     EXPECT_TRUE(test::ThrowsInOutError([&] { (void)ReadUflLibSolutionFile(missing); }, 2,
-                                       "cannot read '" + missing + "': No such file or directory"));
+                                       "cannot read '" + missing + "': " + test::MissingFileText()));
 }
 
 }  // namespace

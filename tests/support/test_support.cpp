@@ -1,9 +1,12 @@
 // Test fixtures.
 #include "test_support.h"
 
+#include <cerrno>
 #include <fstream>
 #include <random>
 #include <sstream>
+
+#include "uflgen/system_error.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -16,6 +19,14 @@
 #endif
 
 namespace uflgen::test {
+
+std::string MissingFileText() {
+#ifdef _WIN32
+    return SystemError(2).SystemMessage();  // ERROR_FILE_NOT_FOUND
+#else
+    return SystemError(ENOENT).SystemMessage();
+#endif
+}
 
 TempDir::TempDir() {
     std::random_device seed;

@@ -35,6 +35,9 @@ protected:
 };
 
 [[nodiscard]] std::string ReadFile(const std::string& path);
+/// The system's own words for a file that does not exist, as a failed open reports them
+/// ("No such file or directory" on POSIX; Windows words it its own way).
+[[nodiscard]] std::string MissingFileText();
 void WriteFile(const std::string& path, const std::string& contents);
 
 /// Runs body, expects it to throw EInOutError, returns the error for further checks.
