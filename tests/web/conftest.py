@@ -121,5 +121,8 @@ class Page:
 
 @pytest.fixture
 def page(browser, server, downloads):
+    """The page loaded afresh; whatever a test does with it, the console stays free of errors."""
     browser.get_log("browser")  # what earlier tests left
-    return Page(browser, server, downloads).load()
+    yield Page(browser, server, downloads).load()
+    errors = [entry["message"] for entry in browser.get_log("browser") if entry["level"] == "SEVERE"]
+    assert errors == []

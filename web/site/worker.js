@@ -47,7 +47,7 @@ function solve(core, { code, rounds }) {
     let best = Infinity;
     let bound = 0;
     let nodes = 0;
-    for (let limit = 0.5; ; limit *= 2) {
+    for (let limit = 0.25; ; limit *= 2) {
         const run = core.solve(code, limit);
         nodes += run.nodes;
         if (run.optimal) {
