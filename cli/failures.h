@@ -48,6 +48,14 @@ private:
     int m_signal;
 };
 
+/// The system had no more threads for the run (std::system_error with EAGAIN from starting one):
+/// not the tool's fault, yet no fault of the user's either, so it ends with the internal status.
+class ThreadsExhausted : public Failure {
+public:
+    using Failure::Failure;
+    [[nodiscard]] int ExitStatus() const noexcept override { return kExitInternal; }
+};
+
 /// The parts of a message, joined.
 [[nodiscard]] inline std::string Concat(std::initializer_list<std::string_view> parts) {
     std::string text;

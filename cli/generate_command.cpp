@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "batch.h"
@@ -127,15 +128,22 @@ int GenerateCommand::Run() {
 
     Progress progress(total, !m_quiet);
     CatchStopSignals();
-    RunBatch(
-        [&codes] { return codes.Next(); }, total, format.format, jobs,
-        [&output](std::int32_t code, std::string_view text) {
-            if (const int signal = PendingStopSignal()) {
-                throw Interrupted(signal, Concat({"stopped by ", SignalName(signal), " ", output->StoppedAt(), "."}));
-            }
-            output->Write(code, text);
-        },
-        [&progress](std::uint64_t done) { progress.Update(done); });
+    try {
+        RunBatch([&codes] { return codes.Next(); }, total, format.format, jobs,
+                 [&output](std::int32_t code, std::string_view text) {
+                     if (const int signal = PendingStopSignal()) {
+                         throw Interrupted(signal,
+                                           Concat({"stopped by ", SignalName(signal), " ", output->StoppedAt(), "."}));
+                     }
+                     output->Write(code, text);
+                 },
+                 [&progress](std::uint64_t done) { progress.Update(done); });
+    } catch (const std::system_error& e) {
+        if (e.code() != std::errc::resource_unavailable_try_again) throw;
+        // The pipeline starts its threads as the run needs them, so this may come late.
+        throw ThreadsExhausted(Concat({"cannot start another thread: ", e.code().message(),
+                                       "; try a smaller -j. Stopped ", output->StoppedAt(), "."}));
+    }
     output->Finish();
     progress.Finish();
     return kExitSuccess;

@@ -90,8 +90,7 @@ int main(int argc, char** argv) {
     } catch (const std::system_error& e) {
         if (e.code() == std::errc::resource_unavailable_try_again) {
             // Only starting a thread fails so: the system has no more for this process.
-            return Report(Concat({"cannot start the threads: ", e.code().message(), "; try a smaller -j"}),
-                          kExitInternal);
+            return Report(Concat({"cannot start a thread: ", e.code().message(), "; try a smaller -j"}), kExitInternal);
         }
         return Report(Concat({"internal error: ", e.what()}), kExitInternal);
     } catch (const uflgen::EInOutError& e) {

@@ -7,7 +7,9 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 #ifndef _WIN32
 #include <pthread.h>
@@ -30,9 +32,24 @@ pthread_t runThread;
 extern "C" void Wake(int) {}
 #endif
 
+std::mutex actionMutex;
+const std::function<void()>* stopAction = nullptr;  // the live OnStopSignal's
+bool actionRun = false;
+
+// Runs the live action once, off the signal handler.
+void RunStopAction() {
+    const std::lock_guard lock(actionMutex);
+    if (stopAction != nullptr && !actionRun) {
+        actionRun = true;
+        (*stopAction)();
+    }
+}
+
 extern "C" void RecordStopSignal(int signal) {
     pendingStop.store(signal, std::memory_order_relaxed);
-#ifndef _WIN32
+#ifdef _WIN32
+    RunStopAction();  // Windows runs the handler of a console's Ctrl+C on a thread of its own
+#else
     sem_post(&stopCame);
 #endif
 }
@@ -70,6 +87,7 @@ void CatchStopSignals() {
         std::thread([] {
             while (sem_wait(&stopCame) != 0) {
             }
+            RunStopAction();
             // Until the process ends: the run may be between two calls at the first interruption.
             for (;;) {
                 pthread_kill(runThread, kWakeSignal);
@@ -80,6 +98,21 @@ void CatchStopSignals() {
     // SA_RESTART keeps reads and writes going; SA_RESETHAND lets a second signal end the program.
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) Install(signal, RecordStopSignal, SA_RESTART | SA_RESETHAND);
 #endif
+}
+
+OnStopSignal::OnStopSignal(std::function<void()> action) : m_action(std::move(action)) {
+    const std::lock_guard lock(actionMutex);
+    stopAction = &m_action;
+    actionRun = false;
+    if (PendingStopSignal() != 0) {
+        actionRun = true;
+        m_action();
+    }
+}
+
+OnStopSignal::~OnStopSignal() {
+    const std::lock_guard lock(actionMutex);  // waits for an action still running
+    stopAction = nullptr;
 }
 
 int PendingStopSignal() noexcept { return pendingStop.load(std::memory_order_relaxed); }

@@ -2,6 +2,7 @@
 // and the stop signals end a run between two instances, so that it can clean up and say where.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace uflgen::cli {
@@ -18,6 +19,20 @@ void CatchStopSignals();
 
 /// The stop signal that came since CatchStopSignals, 0 when none did.
 [[nodiscard]] int PendingStopSignal() noexcept;
+
+/// While it lives, the first stop signal also runs the action, once, on a thread of the tool's own
+/// (at once when one came already): for ending waits that no look at PendingStopSignal reaches,
+/// such as a pipeline's or the solver's. One lives at a time; its end waits for a running action.
+class OnStopSignal {
+public:
+    explicit OnStopSignal(std::function<void()> action);
+    ~OnStopSignal();
+    OnStopSignal(const OnStopSignal&) = delete;
+    OnStopSignal& operator=(const OnStopSignal&) = delete;
+
+private:
+    std::function<void()> m_action;
+};
 
 /// Whether one came: what the run's writes ask when a signal interrupts them.
 [[nodiscard]] bool StopSignalPending() noexcept;

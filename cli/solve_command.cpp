@@ -5,16 +5,14 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <exception>
+#include <deque>
 #include <limits>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <sstream>
-#include <thread>
+#include <system_error>
 #include <vector>
 
 #include "code_input.h"
@@ -25,6 +23,7 @@
 #include "text_output.h"
 #include "uflgen/code_text.h"
 #include "uflgen/generator.h"
+#include "uflgen/pipeline.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -115,9 +114,9 @@ SolveCommand::SolveCommand(CLI::App& tool)
     TakeEveryArgumentAfterDashes(solve, m_unused);
 }
 
-// Solves the codes on worker threads, any order, and writes the rows on this thread in code order.
-// The workers take the codes from the source in turn under its own lock, so that a source waiting
-// for a pipe holds up the next code only, never the rows that are ready.
+// Solves the codes on worker threads of the core's ordered pipeline and writes the rows on this
+// thread in code order. A stop signal cancels the solver and the pipeline from the signal's own
+// thread, so that the wait for a slow code ends at once.
 int SolveCommand::Run() {
     CodeSource codes(m_codes);
     const std::optional<std::uint64_t> total = codes.Total();
@@ -139,111 +138,61 @@ int SolveCommand::Run() {
     Progress progress(total, !m_quiet && !rowsOnTerminal);
     CatchStopSignals();
 
-    std::mutex sourceMutex;  // taken before mutex
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::map<std::uint64_t, std::int32_t> taken;  // codes of the rows not yet written
-    std::map<std::uint64_t, std::string> rows;    // solved, not yet written
-    std::uint64_t claimed = 0;
-    std::uint64_t done = 0;                                         // rows written, as the workers see it
-    std::uint64_t end = std::numeric_limits<std::uint64_t>::max();  // where the source ended
-    std::exception_ptr sourceFailure;                               // why it ended there, if it failed
-    bool stop = false;
-    std::exception_ptr failure;
-    auto work = [&] {
-        for (;;) {
-            std::uint64_t index = 0;
-            std::int32_t code = 0;
-            {
-                const std::lock_guard sourceLock(sourceMutex);
-                {
-                    std::unique_lock lock(mutex);
-                    changed.wait(lock, [&] { return stop || claimed >= end || claimed < done + kRowsAhead; });
-                    if (stop || claimed >= end) return;
-                    index = claimed;
-                }
-                std::optional<std::int32_t> next;
-                std::exception_ptr error;
-                try {
-                    next = codes.Next();
-                } catch (...) {
-                    error = std::current_exception();
-                }
-                const std::lock_guard lock(mutex);
-                if (!next) {
-                    end = index;
-                    sourceFailure = error;
-                    changed.notify_all();
-                    return;
-                }
-                claimed = index + 1;
-                code = taken[index] = *next;
-            }
-            std::string row;
-            std::exception_ptr error;
-            try {
-                row = SolveRow(code, SolveInstance(MakeInstance(code), options));
-            } catch (...) {
-                error = std::current_exception();
-            }
-            const std::lock_guard lock(mutex);
-            if (error && !failure) failure = error;
-            rows.emplace(index, std::move(row));
-            changed.notify_all();
-        }
+    struct Row {
+        std::int32_t code;
+        std::string text;
     };
-    std::vector<std::thread> workers;
-    auto endWorkers = [&] {
-        {
-            const std::lock_guard lock(mutex);
-            stop = true;
-        }
+    std::mutex takenMutex;
+    std::deque<std::int32_t> taken;  // codes pulled whose rows are not written yet, in order
+    OrderedPipeline<std::int32_t, Row> rows(
+        [&]() -> std::optional<std::int32_t> {
+            const std::optional<std::int32_t> code = codes.Next();
+            if (code) {
+                const std::lock_guard lock(takenMutex);
+                taken.push_back(*code);
+            }
+            return code;
+        },
+        [&options](std::int32_t code) {
+            return Row{code, SolveRow(code, SolveInstance(MakeInstance(code), options))};
+        },
+        {.threads = jobs <= 1 ? 0 : jobs, .inFlight = kRowsAhead});
+    // Declared after the pipeline, so ended first: a failure that leaves the loop cancels the
+    // codes still being solved, and the pipeline's end need not wait for them.
+    struct CancelAtEnd {
+        std::atomic<bool>& cancel;
+        ~CancelAtEnd() { cancel = true; }
+    } cancelAtEnd{cancel};
+    const OnStopSignal stopping([&] {
         cancel = true;
-        changed.notify_all();
-        for (std::thread& worker : workers) worker.join();
+        rows.Cancel();
+    });
+    const auto stopped = [&](int signal) {
+        const std::lock_guard lock(takenMutex);
+        const std::string where =
+            taken.empty() ? std::string(" waiting for codes") : Concat({" at code ", std::to_string(taken.front())});
+        return Interrupted(signal, Concat({"stopped by ", SignalName(signal), where, ": ", left()}));
     };
-
-    try {
-        for (unsigned k = 0; k < jobs; ++k) workers.emplace_back(work);
-        for (;;) {
-            std::string row;
-            std::int32_t code = 0;
-            {
-                std::unique_lock lock(mutex);
-                while (rows.count(written) == 0 && !failure && written < end) {
-                    if (const int signal = PendingStopSignal()) {
-                        const auto next = taken.find(written);
-                        const std::string where = next == taken.end()
-                                                      ? std::string(" waiting for codes")
-                                                      : Concat({" at code ", std::to_string(next->second)});
-                        throw Interrupted(signal, Concat({"stopped by ", SignalName(signal), where, ": ", left()}));
-                    }
-                    changed.wait_for(lock, std::chrono::milliseconds(100));
-                }
-                if (failure) std::rethrow_exception(failure);
-                if (written >= end) {
-                    if (sourceFailure) std::rethrow_exception(sourceFailure);
-                    break;
-                }
-                row = std::move(rows[written]);
-                rows.erase(written);
-                code = taken[written];
-                taken.erase(written);
-            }
-            output.Write(row, code, left);
-            ++written;
-            {
-                const std::lock_guard lock(mutex);
-                done = written;
-            }
-            changed.notify_all();
-            progress.Update(written);
+    for (;;) {
+        std::optional<Row> row;
+        try {
+            row = rows.Next();
+        } catch (const std::system_error& e) {
+            if (e.code() != std::errc::resource_unavailable_try_again) throw;
+            throw ThreadsExhausted(
+                Concat({"cannot start another thread: ", e.code().message(), "; try a smaller -j. ", left()}));
         }
-    } catch (...) {
-        endWorkers();
-        throw;
+        // A row the stop cut short is no row: the solver was cancelled in it.
+        if (const int signal = PendingStopSignal()) throw stopped(signal);
+        if (!row) break;
+        output.Write(row->text, row->code, left);
+        ++written;
+        {
+            const std::lock_guard lock(takenMutex);
+            taken.pop_front();
+        }
+        progress.Update(written);
     }
-    endWorkers();
     output.Close(std::nullopt, [&written] {
         return Concat({RowsComplete(written), "; the end of the file may be lost."});
     });

@@ -413,15 +413,28 @@ TEST_F(CliProgram, ReportsWriteFaultsInTheSystemsWordsAndLeavesNothingCutShortUn
 }
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)  // their shadow memory needs the address space
-TEST_F(CliProgram, ReportsThreadsThatCannotStartBeforeWritingAnything) {
-    // 100 MB of address space hold a few threads' stacks, not 1024: starting the workers fails.
+TEST_F(CliProgram, ReportsThreadsThatCannotStartSuggestingASmallerJobCount) {
+    // Each thread's stack takes 1 GiB of the 1.2 GiB of address space: the second worker cannot
+    // start, as the run comes to need it, while every smaller allocation still fits. What is
+    // written by then is complete and said so.
     test::ToolSetup setup;
-    setup.addressSpaceLimit = 100L << 20;
-    const auto result = Run({"-j", "1024", "-o", In("all.txt"), "0..100000"}, setup);
+    setup.stackLimit = 1L << 30;
+    setup.addressSpaceLimit = 1200L << 20;
+    const std::string file = In("all.txt");
+    const auto result = Run({"-j", "1024", "-o", file, "0..100000"}, setup);
     EXPECT_EQ(result.status, 70);
-    EXPECT_EQ(result.err,
-              "uflgen-cli: cannot start the threads: Resource temporarily unavailable; try a smaller -j.\n");
-    EXPECT_TREE(m_dir.Path(), Tree{});
+    const std::regex line(
+        "uflgen-cli: cannot start another thread: Resource temporarily unavailable; try a smaller -j\\. Stopped "
+        "(before the first instance: nothing was written|after ([0-9]+) of 100001 instances: '.*' ends with code "
+        "([0-9]+), complete)\\.\n");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(result.err, match, line)) << result.err;
+    const std::int32_t written = match[2].matched ? std::stoi(match[2]) : 0;
+    if (written > 0) {
+        EXPECT_EQ(std::stoi(match[3]), written - 1);
+    }
+    const std::string text = fs::exists(file) ? ReadFile(file) : std::string();
+    EXPECT_TRUE(text == Stream(CodesFromTo(0, written - 1))) << text.size() << " bytes for " << written;
 }
 #endif
 

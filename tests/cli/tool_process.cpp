@@ -50,7 +50,8 @@ ToolProcess::ToolProcess(const std::vector<std::string>& arguments, const std::s
         std::signal(SIGPIPE, SIG_DFL);
         std::signal(SIGXFSZ, SIG_DFL);
         for (const auto& [resource, bytes] :
-             {std::pair{RLIMIT_FSIZE, setup.fileSizeLimit}, std::pair{RLIMIT_AS, setup.addressSpaceLimit}}) {
+             {std::pair{RLIMIT_FSIZE, setup.fileSizeLimit}, std::pair{RLIMIT_AS, setup.addressSpaceLimit},
+              std::pair{RLIMIT_STACK, setup.stackLimit}}) {
             if (bytes < 0) continue;
             const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
             if (setrlimit(resource, &limit) != 0) _exit(125);

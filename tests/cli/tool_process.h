@@ -20,6 +20,7 @@ struct ToolSetup {
     bool stalledPipe = false;     ///< standard output is a pipe nobody reads, closed when the tool has ended
     long fileSizeLimit = -1;      ///< RLIMIT_FSIZE in bytes (-1: none); SIGXFSZ keeps its default action
     long addressSpaceLimit = -1;  ///< RLIMIT_AS in bytes (-1: none)
+    long stackLimit = -1;         ///< RLIMIT_STACK in bytes, each new thread's stack size too (-1: as it is)
 };
 
 /// A started uflgen-cli. Standard error (and standard output unless redirected) go to files in the
