@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Speed of the Python module against the C++ programs: many instances through uflgen.instances on
-one thread, against uflgen-cli -j 1 for the same codes into /dev/null and against the library's own
+one thread, with the default jobs and with more, against uflgen-cli -j 1 for the same codes into /dev/null and against the library's own
 generation into memory (uflgen_bench's BM_Generate, when the build has it), and one cost_matrix
 call. Each figure is the best of a few runs. Exits 1 when a goal is missed: instances(range(N),
 jobs=1) within 1.5 times the C++ time, cost_matrix under 20 microseconds.
@@ -58,6 +58,8 @@ def main():
         "matrices": lambda: timed(lambda: drain(jobs=1)),
         "texts": lambda: timed(lambda: drain(jobs=1, format="sparse")),
         "parallel": lambda: timed(lambda: drain(jobs=threads)),
+        "four": lambda: timed(lambda: drain(jobs=4)),
+        "default": lambda: timed(lambda: drain()),
         "call": lambda: timeit.timeit("cost_matrix(332)", globals={"cost_matrix": uflgen.cost_matrix},
                                       number=100000) / 100000,
     }
@@ -77,6 +79,8 @@ def main():
         (f"instances(range({count}), jobs=1): matrices", matrices),
         (f"instances(range({count}), jobs=1, format='sparse')", texts),
         (f"instances(range({count}), jobs={threads}): matrices", parallel),
+        (f"instances(range({count}), jobs=4): matrices", figures["four"]),
+        (f"instances(range({count})): matrices, the tool's default jobs", figures["default"]),
     ]:
         print(f"{what:58} {seconds:8.3f} {seconds / count * 1e6:8.2f} us")
     if generation is not None:
