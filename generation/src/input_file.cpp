@@ -203,7 +203,9 @@ bool InputFile::ReadLine(std::string& line, std::size_t maxLength) {
     for (;;) {
         const char* start = m_buffer.data() + m_bufferStart;
         const std::size_t available = m_bufferEnd - m_bufferStart;
-        if (const void* end = std::memchr(start + searched, '\n', available - searched)) {
+        // An empty buffer may have no storage yet: memchr must not be given its null pointer.
+        const void* end = available > searched ? std::memchr(start + searched, '\n', available - searched) : nullptr;
+        if (end != nullptr) {
             const auto length = static_cast<std::size_t>(static_cast<const char*>(end) - start);
             const std::size_t size = length > 0 && start[length - 1] == '\r' ? length - 1 : length;
             if (size > maxLength) FailLineTooLong(start, maxLength);

@@ -46,6 +46,12 @@ TEST(EInOutError, ReadsTooManyOpenFilesWhenTheProcessHasNoDescriptorLeft) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // One failure before the limit: the undefined-behaviour checker looks a thrown type up once,
+        // through a descriptor of its own, which the child will not have afterwards.
+        try {
+            OutputFile warmUp("/nonexistent-folder/x");
+        } catch (const EInOutError&) {
+        }
         const rlimit none{3, 3};
         int status = 1;
         if (::setrlimit(RLIMIT_NOFILE, &none) == 0) {
