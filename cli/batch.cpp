@@ -14,6 +14,7 @@
 
 #include "uflgen/generator.h"
 #include "uflgen/instance_text.h"
+#include "uflgen/links.h"
 #include "uflgen/pipeline.h"
 
 namespace uflgen::cli {
@@ -38,17 +39,20 @@ public:
     /// The codes to render, pulled from the feed in order.
     std::vector<std::int32_t> codes;
 
-    void Render(InstanceFormat format, CostMatrix& g) {
+    // The sparse text is drawn straight into the client lists it is written from; the other
+    // formats need the whole matrix.
+    void Render(InstanceFormat format, CostMatrix& g, LinkTable& links) {
         m_ends.clear();
         m_text.clear();
         std::size_t used = 0;
         for (std::size_t k = 0; k < codes.size(); ++k) {
             const std::int32_t code = codes[k];
-            GenerateInstance(code, g);
             if (format == InstanceFormat::Sparse) {
+                GenerateInstance(code, links);
                 Reserve(used, codes.size() - k);
-                used += RenderInstanceText(g, m_sparse.get() + used);
+                used += RenderInstanceText(links, m_sparse.get() + used);
             } else {
+                GenerateInstance(code, g);
                 AppendInstanceText(format, code, g, m_text);
                 used = m_text.size();
             }
@@ -159,9 +163,10 @@ void RunBatch(const CodeFeed& feed, std::optional<std::uint64_t> total, Instance
         [&chunks] { return chunks.Next(); },
         [format, &pool](std::vector<std::int32_t> codes) {
             thread_local CostMatrix g;
+            thread_local LinkTable links;
             Chunk chunk = pool.Take();
             chunk.codes = std::move(codes);
-            chunk.Render(format, g);
+            chunk.Render(format, g, links);
             return chunk;
         },
         {.threads = workers <= 1 ? 0 : workers, .inFlight = std::size_t{workers} * kSlotsPerWorker});
