@@ -3,7 +3,11 @@
 #include "instance_stream.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
+
+#include "uflgen/instance_text.h"
+#include "uflgen/links.h"
 
 namespace uflgen::python {
 namespace {
@@ -131,13 +135,19 @@ InstanceStream::Items InstanceStream::Generate(const Chunk& codes) const {
     Items items(codes.size());
     // Not thread_local: glibc makes a module's thread-local data on first use and aborts the
     // process when it cannot, where this allocation throws and fails the run cleanly.
-    std::unique_ptr<CostMatrix> scratch = m_format ? std::make_unique<CostMatrix>() : nullptr;
+    // The sparse text is drawn straight into the client lists it is written from, as the tool's is.
+    const bool sparse = m_format == InstanceFormat::Sparse;
+    std::unique_ptr<LinkTable> links = sparse ? std::make_unique<LinkTable>() : nullptr;
+    std::unique_ptr<CostMatrix> scratch = m_format && !sparse ? std::make_unique<CostMatrix>() : nullptr;
     for (std::size_t k = 0; k < codes.size(); ++k) {
         StreamItem& item = items[k];
         item.code = codes[k];
         if (!m_format) {
             item.matrix = MatrixPool::Take();
             GenerateInstance(item.code, *item.matrix);
+        } else if (sparse) {
+            GenerateInstance(item.code, *links);
+            RenderInstanceText(*links, item.text);
         } else {
             GenerateInstance(item.code, *scratch);
             AppendInstanceText(*m_format, item.code, *scratch, item.text);

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -75,9 +76,16 @@ py::bytes TextOfCode(py::handle code, InstanceFormat format) {
     std::string text;
     {
         const py::gil_scoped_release unlocked;
-        CostMatrix g;
-        GenerateInstance(value, g);
-        AppendInstanceText(format, value, g, text);
+        if (format == InstanceFormat::Sparse) {
+            // Straight from the client lists, as the tool and the window write it.
+            const auto links = std::make_unique<LinkTable>();
+            GenerateInstance(value, *links);
+            RenderInstanceText(*links, text);
+        } else {
+            CostMatrix g;
+            GenerateInstance(value, g);
+            AppendInstanceText(format, value, g, text);
+        }
     }
     return py::bytes(text);
 }
