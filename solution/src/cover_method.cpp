@@ -150,8 +150,8 @@ private:
     [[nodiscard]] bool NothingBetter(std::int64_t scaledBound) const;
     void ReducedCosts(const Multipliers& v, Table<std::int64_t, kN>& reduced) const;
     [[nodiscard]] bool AssignmentStep(const Mask& open, std::int64_t value, double theta, Multipliers& v) const;
-    [[nodiscard]] std::int64_t AssignmentBound(const Mask& chosen, Mask& allowed, int budget, Multipliers& v,
-                                               int steps) const;
+    [[nodiscard]] std::int64_t AssignmentBound(const Mask& uncovered, const Mask& chosen, Mask& allowed, int budget,
+                                               Multipliers& v, int steps) const;
     void CloseByReducedCost(std::int64_t bound, const Table<int, kN>& items, int count, int budget,
                             const Multipliers& v, Mask& allowed) const;
 
@@ -602,11 +602,15 @@ bool CoverSearch::AssignmentStep(const Mask& open, std::int64_t value, double th
 // facilities are never among the allowed ones (the searches take a facility out of allowed as
 // they choose it), so none is counted twice. Subgradient steps from the parent's multipliers
 // improve v; the best are left in v.
-std::int64_t CoverSearch::AssignmentBound(const Mask& chosen, Mask& allowed, int budget, Multipliers& v,
-                                          int steps) const {
+std::int64_t CoverSearch::AssignmentBound(const Mask& uncovered, const Mask& chosen, Mask& allowed, int budget,
+                                          Multipliers& v, int steps) const {
+    // Only facilities that serve an uncovered client can join: the search adds a facility to
+    // serve one.
     Table<int, kN> items;
     int count = 0;
-    allowed.ForEach([&](int i) { items[count++] = i; });
+    allowed.ForEach([&](int i) {
+        if (Covers(i).Intersects(uncovered)) items[count++] = i;
+    });
     // Fewer than budget facilities left: no cover of this size here, a bound that prunes.
     if (count < budget) return m_bestExcess * m_scale;
     if (budget == 0) return 0;
@@ -721,7 +725,7 @@ void CoverSearch::FindCheapest(const Mask& uncovered, Mask allowed, int budget, 
     const CoverTest test = TestCover(uncovered, allowed, budget, u, cover);
     if (test == CoverTest::Refuted) return;
     if (test == CoverTest::Covered) Offer(chosen | cover);
-    if (NothingBetter(AssignmentBound(chosen, allowed, budget, v, kAssignmentSteps))) return;
+    if (NothingBetter(AssignmentBound(uncovered, chosen, allowed, budget, v, kAssignmentSteps))) return;
     if (allowed != before && (count = BranchOptions(uncovered, allowed, options)) == 0) return;
     count = DropDominated(uncovered, allowed, options, count, true);
     for (int k = 0; k < count; ++k) {
@@ -778,7 +782,7 @@ Outcome CoverSearch::Run() {
         u.Fill(1.0);
         Multipliers v{};
         Mask allowed = m_p.facilities;
-        const std::int64_t rootBound = AssignmentBound(Mask{}, allowed, m_level, v, kRootAssignmentSteps);
+        const std::int64_t rootBound = AssignmentBound(m_p.clients, Mask{}, allowed, m_level, v, kRootAssignmentSteps);
         const std::int64_t levelBound = levelStart + std::max<std::int64_t>(0, (rootBound + m_scale - 1) / m_scale);
         FindCheapest(m_p.clients, allowed, m_level, Mask{}, u, v);
         if (m_limits.Stopped()) return result(std::min(levelBound, levelStart + m_p.fixedCost), false);

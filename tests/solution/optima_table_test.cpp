@@ -1,5 +1,5 @@
-// The shipped table of optima, docs/optima.csv: codes 0..999 in order, every row's facilities
-// really cost its value, the bounds are consistent, and the solver finds a few rows again.
+// The shipped table of optima, docs/optima.csv: codes 0..9,999 in order, all proven, every row's
+// facilities really cost its value, and the solver finds a few rows again.
 #include "optima_table.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +17,9 @@ const std::vector<test::OptimaRow>& Table() {
     return rows;
 }
 
-TEST(OptimaTable, HasTheSolveHeaderAndCodes0To999InOrder) {
+TEST(OptimaTable, HasTheSolveHeaderAndCodes0To9999InOrder) {
     EXPECT_EQ(test::OptimaHeader(UFLGEN_OPTIMA_CSV), "code,status,value,bound,open,facilities,nodes,seconds");
-    ASSERT_EQ(Table().size(), 1000u);
+    ASSERT_EQ(Table().size(), 10000u);
     for (std::size_t k = 0; k < Table().size(); ++k) EXPECT_EQ(Table()[k].code, static_cast<std::int32_t>(k));
 }
 
@@ -35,15 +35,11 @@ TEST(OptimaTable, EveryRowsFacilitiesCostItsValue) {
     }
 }
 
-TEST(OptimaTable, ProvenRowsHaveTheirValueAsBoundAndTheOthersABoundBelow) {
+TEST(OptimaTable, EveryRowIsProven) {
     for (const test::OptimaRow& row : Table()) {
         SCOPED_TRACE("code " + std::to_string(row.code));
-        ASSERT_TRUE(row.status == "optimal" || row.status == "limit") << row.status;
-        if (row.status == "optimal") {
-            EXPECT_EQ(row.bound, row.value);
-        } else {
-            EXPECT_LT(row.bound, row.value);
-        }
+        EXPECT_EQ(row.status, "optimal");
+        EXPECT_EQ(row.bound, row.value);
     }
 }
 
