@@ -288,20 +288,24 @@ TEST_P(Limited, StopsWithAValidSolutionAndABoundBelowIt) {
 INSTANTIATE_TEST_SUITE_P(Cases, Limited, ::testing::ValuesIn(kLimitCases),
                          [](const ::testing::TestParamInfo<LimitCase>& param) { return param.param.name; });
 
+// Code 26 takes seconds of the cover method and far longer of the general one: both stop soon
+// after another thread cancels them.
 TEST(SolveInstance, StopsSoonAfterAnotherThreadCancels) {
     const CostMatrix g = MakeInstance(26);
-    std::atomic<bool> cancel = false;
-    SolveOptions options;
-    options.cancel = &cancel;
-    Solution s;
-    std::thread solver([&] { s = SolveInstance(g, options); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const auto cancelled = std::chrono::steady_clock::now();
-    cancel = true;
-    solver.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::milliseconds(500));
-    EXPECT_EQ(s.status, Solution::Status::Limit);
-    EXPECT_TRUE(IsConsistent(g, s, kFixedCost));
+    for (const exact::Methods methods : {exact::Methods::Any, exact::Methods::GeneralOnly}) {
+        std::atomic<bool> cancel = false;
+        SolveOptions options;
+        options.cancel = &cancel;
+        Solution s;
+        std::thread solver([&] { s = exact::SolveWith(g, options, methods); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto cancelled = std::chrono::steady_clock::now();
+        cancel = true;
+        solver.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::milliseconds(500));
+        EXPECT_EQ(s.status, Solution::Status::Limit);
+        EXPECT_TRUE(IsConsistent(g, s, kFixedCost));
+    }
 }
 
 TEST(SolveInstance, GivesTheSameAnswersInParallelAsOneAfterAnother) {
