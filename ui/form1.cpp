@@ -494,12 +494,15 @@ void TForm1::GiveIconSoon() {
 }
 
 void TForm1::FitOuterSize() {
+    if (isMaximized() || isMinimized()) return;
+    // Where the system places frames itself, the stored place and size are given to it as they are.
+    if (SetOuterGeometry(*this, QRect(kWindowLeft, kWindowTop, kWindowWidth, kWindowHeight))) return;
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
     const int extraWidth = outer.width() - inner.width();
     const int extraHeight = outer.height() - inner.height();
     if (extraWidth > 0 || extraHeight > 0) {
-        if (!isMaximized() && !isMinimized()) resize(kWindowWidth - extraWidth, kWindowHeight - extraHeight);
+        resize(kWindowWidth - extraWidth, kWindowHeight - extraHeight);
         return;
     }
     // A window manager tells the frame's size a moment after mapping; without one there is none.

@@ -45,6 +45,18 @@ QColor ActiveCaptionColor() {
 #endif
 }
 
+bool SetOuterGeometry(QWidget& window, const QRect& outer) {
+#ifdef _WIN32
+    auto* handle = reinterpret_cast<HWND>(window.winId());
+    return SetWindowPos(handle, nullptr, outer.x(), outer.y(), outer.width(), outer.height(),
+                        SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE) != 0;
+#else
+    (void)window;
+    (void)outer;
+    return false;
+#endif
+}
+
 std::string NativePath(const QString& path) {
 #ifdef _WIN32
     return path.toStdString();

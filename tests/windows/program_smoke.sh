@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The real uflgen.exe under Wine on a virtual desktop, used as a person would: it shows its window,
+# The real uflgen.exe under Wine on a virtual desktop, used as a person would: it shows its window
+# with the stored outer place and size (75, 42, 653 x 508 with the frame, as Windows has it),
 # a refused code gives the error box captioned "uflgen", a saved instance has the bytes of the Linux
 # build's, "Exit" ends the program with 0, and it leaves nothing in the registry.
-# Usage: program_smoke.sh UFLGEN_EXE   (WINEPREFIX: the prefix to run in)
+# Usage: program_smoke.sh UFLGEN_EXE WINDOW_RECT_EXE   (WINEPREFIX: the prefix to run in)
 set -euo pipefail
 source "$(dirname "$0")/desktop_lib.sh"
-on_desktop "$0" "$(realpath "$1")"
-exe=$1
+on_desktop "$0" "$(realpath "$1")" "$(realpath "$2")"
+exe=$1 window_rect=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"; wineserver -k 2>/dev/null || true' EXIT
 cd "$work"
@@ -16,6 +17,10 @@ cd "$work"
 pid=$!
 
 id=$(await 60 window_titled "$main_title") || fail "the window did not appear"
+# The program fits its outer size once the window is up.
+outer() { "$wine" "$window_rect" "$main_title" 2>/dev/null | tr -d '\r'; }
+stored() { [[ "$(outer)" == "75 42 653 508" ]] && echo stored; }
+await 20 stored >/dev/null || fail "outer frame $(outer) instead of 75 42 653 508"
 # Once painted, the two captions: Create and Save, then Exit.
 two_buttons() { button_centres "$id" | awk '{ print } END { exit NR != 2 }'; }
 mapfile -t buttons < <(await 20 two_buttons) || true
