@@ -13,7 +13,11 @@ set(CPACK_NSIS_DISPLAY_NAME "UFLP Benchmarks Generator")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 # A 64-bit installer, like the programs it holds: it needs no 32-bit layer (WOW64, or Wine's wine32).
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# The uninstaller's clean-up (uninstall_cleanup.nsh) comes in by !include: CPack writes this value
+# into its configuration unescaped, so it holds neither quotes nor backslashes.
+set(VENDOR "${CPACK_PACKAGE_VENDOR}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/uninstall_cleanup.nsh.in ${CMAKE_BINARY_DIR}/uninstall_cleanup.nsh @ONLY)
+set(CPACK_NSIS_DEFINES "Target amd64-unicode\n!include '${CMAKE_BINARY_DIR}/uninstall_cleanup.nsh'")
 # The window program's Start-menu entry, and its icon on the installer and in the installed programs.
 if(TARGET uflgen)
     set(CPACK_PACKAGE_EXECUTABLES uflgen "UFLP Benchmarks Generator")

@@ -2,7 +2,8 @@
 # The Windows installer as a user gets it: CPack makes it and the zip; both hold the window program
 # (a GUI executable with its icon and version, no symbols) and the command-line tool; the installer
 # installs silently with a Start-menu entry and an uninstaller, the installed programs run, and the
-# uninstaller removes it all again.
+# uninstaller, started as the installed programs start it, removes it all again: files, folder,
+# registry keys and its own copy in the temporary folder.
 # Usage: installer_test.sh BUILD_DIR   (WINEPREFIX: the prefix to install into)
 set -euo pipefail
 source "$(dirname "$0")/desktop_lib.sh"
@@ -60,10 +61,22 @@ id=$(await 60 window_titled "$main_title") || fail "the installed program showed
 wmctrl -i -c "$id"
 wait "$pid" || fail "the installed program ended with $?"
 
-"$wine" "$installed/Uninstall.exe" /S "_?=$dest"
-for file in bin/uflgen.exe bin/uflgen-cli.exe; do
-    [[ ! -e "$installed/$file" ]] || fail "left after uninstalling: $file"
-done
-[[ -z "$(shortcuts)" ]] || fail "Start-menu entries left: $(shortcuts)"
-! registered || fail "still in the installed programs"
-echo "installed, run and uninstalled"
+# Uninstalled as the Start menu and the installed programs start it: the uninstaller copies itself
+# into the temporary folder, runs from there and ends at once; the copy removes everything, itself
+# last.
+temp=$("$wine" cmd /c echo %TEMP% | tr -d '\r')
+temp=$(winepath -u "$temp")
+vendor_key='HKLM\Software\uflgen developers'
+"$wine" reg query "$vendor_key" >/dev/null 2>&1 || fail "no $vendor_key key after installing"
+"$wine" "$installed/Uninstall.exe" /S
+leftovers() {
+    [[ -e "$installed" ]] && echo "$installed"
+    "$wine" reg query "$vendor_key" >/dev/null 2>&1 && echo "$vendor_key"
+    find "$temp" -maxdepth 1 -name '~nsu*.tmp' 2>/dev/null
+    [[ -n "$(shortcuts)" ]] && echo "Start-menu entries: $(shortcuts)"
+    registered && echo "the entry in the installed programs"
+    return 0
+}
+none_left() { [[ -z "$(leftovers)" ]] && echo none; }
+await 30 none_left >/dev/null || fail "left after uninstalling: $(leftovers | tr '\n' ' ')"
+echo "installed, run and uninstalled, nothing left"
