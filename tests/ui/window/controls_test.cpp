@@ -1,13 +1,18 @@
 // Every control of the window in its designed layout, with texts, fonts, colours and flags.
+#include <QClipboard>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <algorithm>
+#include <iterator>
+#include <string>
 
 #include "designed_controls.h"
 #include "layout_check.h"
@@ -179,20 +184,51 @@ TEST_F(Controls, UseNearestFacesWhereTheDesignedOnesAreMissing) {
     }
 }
 
-TEST_F(Controls, HoldTheDescriptionTextExactly) {
-    const QString expected = QStringLiteral(
-        "     This generator creates a  g[ij]  matrix  of  transportation costs  for  the \n"
-        "     Uncapacitated  Facility  Location Problem.  The matrix  has   exactly \n"
-        "     10 noninfinity elements for each colomn j.  In other words, each client \n"
-        "     has exactly 10 available facilities. The fixed costs are  equal  to 3000 \n"
-        "     for all facilities.\n"
-        "\n"
-        "    The generator allows to choose  a  convenient  drive  and  saves  the \n"
-        "     noninfinity elements of the matrix in the following format: \n"
-        "                     i   j  g[ij]  - facility, client, transportation cost. \n"
-        "    The resulted file has 1000 rows.");
-    EXPECT_EQ(m_form->Memo1->toPlainText(), expected);
-    EXPECT_EQ(m_form->Memo1->document()->blockCount(), 10);
+TEST_F(Controls, ShowTheDescriptionAsWrittenWithItsBlanks) {
+    // What a reader takes from the box, copied out of it as a user would, line by line: the words
+    // with single blanks between them, and the blanks as written around them (from the window's
+    // description: five leading blanks on most lines, one trailing blank on most, line 6 empty).
+    struct Line {
+        int leading;
+        int trailing;
+        int length;
+        const char* words;
+    };
+    const Line lines[] = {
+        {5, 1, 81, "This generator creates a g[ij] matrix of transportation costs for the"},
+        {5, 1, 75, "Uncapacitated Facility Location Problem. The matrix has exactly"},
+        {5, 1, 77, "10 noninfinity elements for each colomn j. In other words, each client"},
+        {5, 1, 78, "has exactly 10 available facilities. The fixed costs are equal to 3000"},
+        {5, 0, 24, "for all facilities."},
+        {0, 0, 0, ""},
+        {4, 1, 74, "The generator allows to choose a convenient drive and saves the"},
+        {5, 1, 65, "noninfinity elements of the matrix in the following format:"},
+        {21, 1, 76, "i j g[ij] - facility, client, transportation cost."},
+        {4, 0, 36, "The resulted file has 1000 rows."},
+    };
+    m_form->Memo1->setFocus(Qt::TabFocusReason);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(m_form->Memo1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_form->Memo1, Qt::Key_C, Qt::ControlModifier);
+    const QStringList copied = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(copied.size(), static_cast<qsizetype>(std::size(lines)));
+    for (std::size_t k = 0; k < std::size(lines); ++k) {
+        SCOPED_TRACE("line " + std::to_string(k + 1));
+        const QString& line = copied[static_cast<qsizetype>(k)];
+        const qsizetype leading = line.size() - QString(line).remove(QRegularExpression(QStringLiteral("^ +"))).size();
+        const qsizetype trailing =
+            line.trimmed().isEmpty()
+                ? 0
+                : line.size() - QString(line).remove(QRegularExpression(QStringLiteral(" +$"))).size();
+        EXPECT_EQ(leading, lines[k].leading);
+        EXPECT_EQ(trailing, lines[k].trailing);
+        EXPECT_EQ(line.size(), lines[k].length) << "the blanks between the words as written";
+        EXPECT_EQ(line.simplified(), QString::fromLatin1(lines[k].words));
+    }
+    // All of it is in view in the box, which has no scroll bars.
+    QTextCursor end = m_form->Memo1->textCursor();
+    end.movePosition(QTextCursor::End);
+    EXPECT_LE(m_form->Memo1->cursorRect(end).bottom(), m_form->Memo1->viewport()->height());
 }
 
 TEST_F(Controls, ScrollThePanelWhenTheWindowIsSmallerThanIt) {
