@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kTermsPerLine = 8;
 constexpr std::string_view kTermBreak = "\n     ";
+/// The one row of a model whose clients all lack links: GLPK reads no LP without a constraint.
+constexpr std::string_view kNoClientRow = " no_client: open_1 >= 0";
 
 }  // namespace
 
@@ -22,7 +24,7 @@ void WriteLp(const UflModel& model, std::int32_t code, std::string& text) {
     const LinkTable& links = LinksOf(model);
     const std::size_t linkCount = links.Total();
     const std::size_t bound =
-        4 * kCommentBound + kFacilities * (4 + kFixedCostDigits + 6 + kTermBreak.size() + 10) +
+        6 * kCommentBound + kFacilities * (4 + kFixedCostDigits + 6 + kTermBreak.size() + 10) +
         kClients * (16 + kLeftOutBound) +
         linkCount * (4 + kEntryDigits + 1 + kNameSize + kTermBreak.size() + 3 + kNameSize + 3 + 2 * kNameSize + 16);
     AppendBounded(text, bound, [&](TextOut& out) {
@@ -56,6 +58,11 @@ void WriteLp(const UflModel& model, std::int32_t code, std::string& text) {
             }
         }
         out.Put("\nSubject To\n");
+        if (linkCount == 0) {
+            out.Put("\\ No client has a link; this row holds for every solution and only keeps the section\n");
+            out.Put(kNoClientRow);
+            out.Put('\n');
+        }
         for (int j = 1; j <= kClients; ++j) {
             const ClientLinks client = links.Client(j);
             if (client.empty()) {
@@ -168,9 +175,14 @@ UflModel ReadLp(std::string_view text, const std::string& fileName, std::optiona
     if (!atSection) in.Fail("'Subject To'", std::string(kEndOfFile));
 
     // One constraint a line: "NAME: TERMS SENSE RHS".
+    std::int64_t noClientRow = 0;
     for (;;) {
         if (!NextLpLine(in)) in.Fail("a constraint or 'Binary'", std::string(kEndOfFile));
         if (TrimBlanks(in.Line()) == "Binary") break;
+        if (TrimBlanks(in.Line()) == TrimBlanks(kNoClientRow)) {
+            noClientRow = in.LineNumber();
+            continue;
+        }
         field = in.NextField();
         if (field.size() < 2 || field.back() != ':') in.FailOn("a constraint's label 'NAME:'", field);
         const ModelName row = model.Row(field.substr(0, field.size() - 1), false);
@@ -204,7 +216,13 @@ UflModel ReadLp(std::string_view text, const std::string& fileName, std::optiona
         for (field = in.NextField(); !field.empty(); field = in.NextField()) model.Integer(model.Variable(field));
     }
     in.ExpectEnd("'End'");
-    return model.Finish(false, fixedCost);
+    UflModel read = model.Finish(false, fixedCost);
+    for (int j = 1; j <= kClients && noClientRow != 0; ++j) {
+        if (read.TakesPart(j)) {
+            in.FailAt(noClientRow, "the row no_client only in a model without links", Quoted(TrimBlanks(kNoClientRow)));
+        }
+    }
+    return read;
 }
 
 }  // namespace detail

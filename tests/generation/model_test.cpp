@@ -73,6 +73,14 @@ TEST_P(EveryFormatsModel, ReadsBackTheFixedCostItWasWrittenWith) {
     }
 }
 
+TEST_P(EveryFormatsModel, ReadsBackAMatrixWithoutAnyLink) {
+    CostMatrix none;
+    none.Fill(InfiniteCost);
+    const UflModel model(none, 5);
+    const std::string text = TextOf(GetParam().format, model);
+    EXPECT_TRUE(ReadModelText(text, "x", GetParam().format, 5) == model) << GetParam().name;
+}
+
 TEST_P(EveryFormatsModel, NamesTheFixedCostInTheTextWhereTheFormatHasOne) {
     const std::string text = TextOf(GetParam().format, UflModel(SmallMatrix(), 987654321012));
     EXPECT_EQ(text.find("987654321012") != std::string::npos, GetParam().holdsFixedCost) << GetParam().name;
@@ -143,6 +151,25 @@ TEST(ReadModelText, RefusesAFixedCostOutsideTheModelOrDifferentBetweenFacilities
         } catch (const EFormatError& e) {
             EXPECT_EQ(e.Message(), c.message);
         }
+    }
+}
+
+TEST(LpText, KeepsOneRowThatHoldsAlwaysWhenNoClientHasALink) {
+    CostMatrix none;
+    none.Fill(InfiniteCost);
+    const std::string text = TextOf(InstanceFormat::Lp, UflModel(none));
+    EXPECT_NE(text.find("\nSubject To\n\\ No client has a link; this row holds for every solution and only keeps the "
+                        "section\n no_client: open_1 >= 0\n"),
+              std::string::npos);
+    // Not in a model with a link, where a reader would take it for damage.
+    EXPECT_EQ(TextOf(InstanceFormat::Lp, UflModel(SmallMatrix())).find("no_client"), std::string::npos);
+    std::string damaged = TextOf(InstanceFormat::Lp, UflModel(SmallMatrix()));
+    damaged.insert(damaged.find("Subject To\n") + 11, " no_client: open_1 >= 0\n");
+    try {
+        (void)ReadModelText(damaged, "x.lp");
+        ADD_FAILURE() << "read a model with links and the row no_client";
+    } catch (const EFormatError& e) {
+        EXPECT_EQ(e.Expected(), "the row no_client only in a model without links");
     }
 }
 

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "test_support.h"
@@ -122,6 +123,12 @@ CostMatrix GroupsWithCheapSingles() {
     return g;
 }
 
+CostMatrix WithoutLinks() {
+    CostMatrix g;
+    g.Fill(InfiniteCost);
+    return g;
+}
+
 struct SolverCase {
     const char* name;
     CostMatrix (*matrix)();
@@ -139,6 +146,7 @@ const SolverCase kSolverCases[] = {
     {"NegativeCostsFixedCost60", &CutWithNegativeCosts, 60},
     {"GroupsFixedCost0", &GroupsWithCheapSingles, 0},
     {"GroupsFixedCostTenToTheTwelfth", &GroupsWithCheapSingles, UflModel::kMaxFixedCost},
+    {"NoLinksFixedCost5", &WithoutLinks, 5},
 };
 
 class GlpkAndCbc : public ::testing::TestWithParam<SolverCase> {};
@@ -169,7 +177,7 @@ TEST_P(GlpkAndCbc, ReadTheLpAndMpsTextsAndFindTheSolversOptimum) {
         const std::string text = test::ReadFile(solution);
         const std::size_t at = text.find("\ns mip ");
         ASSERT_NE(at, std::string::npos) << text;
-        std::istringstream line(text.substr(at + 8));
+        std::istringstream line(text.substr(at + std::string_view("\ns mip ").size()));
         std::int64_t rows = 0;
         std::int64_t columns = 0;
         std::string status;
