@@ -2,8 +2,12 @@
 # uflgen-cli next to a busy solver: starts one busy loop per processor, then times the tool with its
 # default job count and with fixed ones (-j 1 first), several runs each, and prints the median wall
 # and processor seconds and their ratio to the first count. Without loops (BUSY=0) it measures an idle machine.
+# MODE=stream (the default) writes one stream into OUTPUT, MODE=dir one file per code into the folder
+# OUTPUT (emptied before each run), MODE=solve the solve command's rows into OUTPUT.
 # Usage: bench/busy_machine.sh TOOL [RANGE [RUNS [OUTPUT [JOBS...]]]]
 #   e.g. bench/busy_machine.sh build/release/cli/uflgen-cli 0..49999 5 /dev/null default 1 2 4 15
+#        MODE=dir bench/busy_machine.sh build/release/cli/uflgen-cli 0..9999 5 /dev/shm/inst 1 2 4 8
+#        MODE=solve bench/busy_machine.sh build/release/cli/uflgen-cli 0..29 3 /dev/null 1 2 4 8
 set -euo pipefail
 tool=$1
 range=${2:-0..49999}
@@ -13,6 +17,13 @@ shift $(($# < 4 ? $# : 4))
 counts=("$@")
 ((${#counts[@]})) || counts=(1 default 2 4 8)
 busy=${BUSY:-$(nproc)}
+mode=${MODE:-stream}
+case $mode in
+    stream) command=(-q -o "$output") ;;
+    dir) command=(-q -d "$output") ;;
+    solve) command=(solve -q -o "$output") ;;
+    *) echo "MODE is stream, dir or solve" >&2; exit 2 ;;
+esac
 
 loops=()
 stop_loops() {
@@ -25,7 +36,7 @@ for ((k = 0; k < busy; ++k)); do
     loops+=($!)
 done
 sleep 1  # let the loops take their processors
-echo "processors $(nproc), busy loops $busy, load $(cut -d' ' -f1-4 /proc/loadavg), $range into $output, median of $runs"
+echo "processors $(nproc), busy loops $busy, load $(cut -d' ' -f1-4 /proc/loadavg), $mode $range into $output, median of $runs"
 
 median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 # Runs take turns (each round runs every job count once), so that a change in the machine's other
@@ -35,7 +46,8 @@ for ((run = 0; run < runs; ++run)); do
     for jobs in "${counts[@]}"; do
         option=()
         [[ $jobs == default ]] || option=(-j "$jobs")
-        read -r wall user system < <(/usr/bin/time -f '%e %U %S' "$tool" -q "${option[@]}" -o "$output" -- "$range" 2>&1 >/dev/null | tail -1)
+        [[ $mode != dir ]] || rm -rf "$output"
+        read -r wall user system < <(/usr/bin/time -f '%e %U %S' "$tool" "${command[@]}" "${option[@]}" -- "$range" 2>&1 >/dev/null | tail -1)
         walls[$jobs]+="$wall "
         cpus[$jobs]+="$(echo "$user + $system" | bc) "
     done

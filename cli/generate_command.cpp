@@ -9,17 +9,19 @@
 #include <vector>
 
 #include "batch.h"
-#include "default_jobs.h"
 #include "failures.h"
 #include "instance_outputs.h"
 #include "progress.h"
 #include "signals.h"
 #include "uflgen/formats.h"
+#include "uflgen/jobs.h"
 
 namespace uflgen::cli {
 namespace {
 
-constexpr unsigned kMaxJobs = 1024;
+// The most threads the default takes for one file per code: beyond it the writing thread's calls
+// for each file are the limit (see the README's figures).
+constexpr unsigned kMaxFolderJobs = 4;
 
 std::vector<std::string> FormatNames() {
     std::vector<std::string> names;
@@ -92,7 +94,7 @@ GenerateCommand::GenerateCommand(CLI::App& app) : Command(app) {
     m_jobsOption =
         app.add_option("-j,--jobs", m_jobs,
                        Concat({"Generate with N threads (default: the processors other programs leave idle, at most ",
-                               std::to_string(kMaxDefaultJobs), ")"}))
+                               std::to_string(kMaxDefaultJobs), ", with -d ", std::to_string(kMaxFolderJobs), ")"}))
             ->type_name("N")
             ->check(CLI::Range(1u, kMaxJobs));
     app.add_flag("-q,--quiet", m_quiet, "No progress bar");
@@ -124,7 +126,7 @@ int GenerateCommand::Run() {
         }
         output = std::make_unique<StreamOutput>(m_output, total);
     }
-    const unsigned jobs = m_jobsOption->count() > 0 ? m_jobs : DefaultJobs();
+    const unsigned jobs = m_jobsOption->count() > 0 ? m_jobs : DefaultJobs(toFolder ? kMaxFolderJobs : kMaxDefaultJobs);
 
     Progress progress(total, !m_quiet);
     CatchStopSignals();

@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "code_input.h"
-#include "default_jobs.h"
 #include "failures.h"
 #include "progress.h"
 #include "signals.h"
 #include "text_output.h"
 #include "uflgen/code_text.h"
 #include "uflgen/generator.h"
+#include "uflgen/jobs.h"
 #include "uflgen/pipeline.h"
 
 #ifdef _WIN32
@@ -36,7 +36,6 @@
 namespace uflgen::cli {
 namespace {
 
-constexpr unsigned kMaxJobs = 1024;
 // Rows solved ahead of the one the output waits for, at most: one slow early code does not let
 // the others fill memory.
 constexpr std::uint64_t kRowsAhead = 4096;
@@ -103,13 +102,11 @@ SolveCommand::SolveCommand(CLI::App& tool)
     solve.add_option("--node-limit", m_nodeLimit, "Stop a code after N search nodes")
         ->type_name("N")
         ->check(CLI::Validator(CheckCount, "", "N"));
-    m_jobsOption =
-        solve
-            .add_option("-j,--jobs", m_jobs,
-                        Concat({"Solve N codes at a time (default: the processors other programs leave idle, at most ",
-                                std::to_string(kMaxDefaultJobs), ")"}))
-            ->type_name("N")
-            ->check(CLI::Range(1u, kMaxJobs));
+    m_jobsOption = solve
+                       .add_option("-j,--jobs", m_jobs,
+                                   "Solve N codes at a time (default: the processors other programs leave idle)")
+                       ->type_name("N")
+                       ->check(CLI::Range(1u, kMaxJobs));
     solve.add_flag("-q,--quiet", m_quiet, "No progress bar");
     TakeEveryArgumentAfterDashes(solve, m_unused);
 }
@@ -125,7 +122,8 @@ int SolveCommand::Run() {
     options.timeLimitSeconds = m_timeLimit;
     options.nodeLimit = m_nodeLimit;
     options.cancel = &cancel;
-    const unsigned asked = m_jobsOption->count() > 0 ? m_jobs : DefaultJobs();
+    // Each code keeps its thread busy and the rows are small: every idle processor pays.
+    const unsigned asked = m_jobsOption->count() > 0 ? m_jobs : DefaultJobs(kMaxJobs);
     const auto jobs = static_cast<unsigned>(total ? std::min<std::uint64_t>(asked, *total) : asked);
 
     TextOutput output(m_output);

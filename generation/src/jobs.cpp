@@ -44,21 +44,21 @@ std::optional<unsigned> RunnableTasks(std::string_view loadavg) noexcept {
     return running;
 }
 
-unsigned DefaultJobs(unsigned processors, std::optional<unsigned> runnableTasks) noexcept {
+unsigned DefaultJobs(unsigned processors, std::optional<unsigned> runnableTasks, unsigned most) noexcept {
     if (!runnableTasks) return 1;
     const unsigned others = *runnableTasks > 0 ? *runnableTasks - 1 : 0;  // this thread is running
     const unsigned idle = processors > others ? processors - others : 0;
-    return std::clamp(idle, 1u, kMaxDefaultJobs);
+    return std::clamp(idle, 1u, std::max(most, 1u));
 }
 
-unsigned DefaultJobs() {
+unsigned DefaultJobs(unsigned most) {
     std::optional<unsigned> runnable;
 #ifdef __linux__
     std::ifstream file("/proc/loadavg");
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     runnable = RunnableTasks(text);
 #endif
-    return DefaultJobs(Processors(), runnable);
+    return DefaultJobs(Processors(), runnable, most);
 }
 
 }  // namespace uflgen

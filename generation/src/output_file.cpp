@@ -200,11 +200,16 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
 void OutputFile::Write(const char* data, std::size_t size) {
     bool cameUpShort = false;
     while (size > 0) {
-        // A signal cuts a waiting write short or makes it fail with EINTR; at a stop it ends here.
-        if (m_stop != nullptr && m_stop()) throw EInOutError(kErrorOperationAborted, std::strerror(EINTR));
+        // A signal cuts a waiting write short or makes it fail with EINTR; at a stop it ends there.
+        if (cameUpShort && m_stop != nullptr && m_stop()) {
+            throw EInOutError(kErrorOperationAborted, std::strerror(EINTR));
+        }
         const std::size_t asked = std::min<std::size_t>(size, 1u << 30);
         const ssize_t written = ::write(m_fd, data, asked);
         if (written < 0) {
+            if (errno == EINTR && m_stop != nullptr && m_stop()) {
+                throw EInOutError(kErrorOperationAborted, std::strerror(EINTR));
+            }
             if (errno == EINTR) continue;
             if (cameUpShort) throw EInOutError(kErrorDiskFull, std::strerror(errno));
             throw LastSystemError();

@@ -597,6 +597,7 @@ TEST_F(CliProgram, StopsAtASignalCleansUpAndSaysWhereItStopped) {
     }
 }
 
+#ifndef __SANITIZE_THREAD__  // ThreadSanitizer holds signals back until its own points: a blocked write stays
 TEST_F(CliProgram, EndsAtAStopSignalWhileTheOutputPipeIsStalled) {
     for (const int signal : {SIGINT, SIGTERM}) {
         test::ToolSetup setup;
@@ -615,6 +616,8 @@ TEST_F(CliProgram, EndsAtAStopSignalWhileTheOutputPipeIsStalled) {
         EXPECT_EQ(match[1], match[4]);
     }
 }
+
+#endif
 
 TEST_F(CliProgram, ReportsAClosedPipeAsABrokenPipe) {
     test::ToolSetup setup;

@@ -43,6 +43,12 @@ TEST(DefaultJobs, TakesTheProcessorsThatOtherTasksLeaveIdle) {
         EXPECT_EQ(DefaultJobs(c.processors, c.runnable), c.expected)
             << c.processors << " processors, " << c.runnable.value_or(0) << " runnable";
     }
+    // Another bound: every idle processor for a run of long items, fewer for one with a busy writer.
+    EXPECT_EQ(DefaultJobs(15, 1u, kMaxJobs), 15u);
+    EXPECT_EQ(DefaultJobs(15, 4u, kMaxJobs), 12u);
+    EXPECT_EQ(DefaultJobs(15, 1u, 4), 4u);
+    EXPECT_EQ(DefaultJobs(15, 14u, 4), 2u);
+    EXPECT_EQ(DefaultJobs(15, 1u, 0), 1u);
 }
 
 #ifdef __linux__

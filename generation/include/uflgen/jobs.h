@@ -20,12 +20,15 @@ inline constexpr unsigned kMaxDefaultJobs = 8;
 [[nodiscard]] std::optional<unsigned> RunnableTasks(std::string_view loadavg) noexcept;
 
 /// The default for a machine of that many processors with that many runnable tasks (this one
-/// included): the processors no other task is running on, at least 1 and at most
-/// kMaxDefaultJobs. Without a count of runnable tasks: 1, as a busy machine would get.
-[[nodiscard]] unsigned DefaultJobs(unsigned processors, std::optional<unsigned> runnableTasks) noexcept;
+/// included): the processors no other task is running on, at least 1 and at most `most`
+/// (kMaxDefaultJobs for a stream of instances, which one writing thread bounds; a run whose items
+/// each keep a thread busy for long, such as solving, takes every idle processor). Without a count
+/// of runnable tasks: 1, as a busy machine would get.
+[[nodiscard]] unsigned DefaultJobs(unsigned processors, std::optional<unsigned> runnableTasks,
+                                   unsigned most = kMaxDefaultJobs) noexcept;
 
 /// The default for this process now: its processors (the affinity mask on Linux) and the system's
 /// runnable tasks at this moment.
-[[nodiscard]] unsigned DefaultJobs();
+[[nodiscard]] unsigned DefaultJobs(unsigned most = kMaxDefaultJobs);
 
 }  // namespace uflgen
