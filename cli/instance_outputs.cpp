@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <utility>
 
 #include "failures.h"
@@ -155,7 +156,7 @@ void FolderOutput::Write(std::int32_t code, std::string_view text) {
     std::optional<TemporaryFile> temporary;
     try {
         std::string temporaryPath;
-        OutputFile file = OutputFile::CreateNew(Concat({folder, "/.", base, "."}), temporaryPath);
+        OutputFile file = OutputFile::CreateNew(TemporaryPrefix(folder, base), temporaryPath);
         temporary.emplace(std::move(temporaryPath));
         file.Write(text);
         file.Close();
@@ -166,6 +167,32 @@ void FolderOutput::Write(std::int32_t code, std::string_view text) {
     temporary->Keep();
     ++m_complete;
     m_lastPath = path;
+}
+
+FolderOutput::~FolderOutput() {
+    if (m_staging.empty()) return;
+    std::error_code ignored;
+    fs::remove(fs::u8path(m_staging), ignored);  // empty by now: each temporary file is renamed or removed
+}
+
+std::string FolderOutput::TemporaryPrefix(const std::string& folder, const std::string& base) {
+#ifdef _WIN32
+    if (m_staging.empty()) {
+        std::random_device device;
+        constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        for (int attempt = 0; attempt < 100 && m_staging.empty(); ++attempt) {
+            std::string name = Concat({m_folder, "/.uflgen-"});
+            for (int k = 0; k < 12; ++k) name += kLetters[device() % (sizeof kLetters - 1)];
+            name += ".tmp";
+            std::error_code error;
+            // Made new or not at all: a name already there, a planted link too, is passed over.
+            if (fs::create_directory(fs::u8path(name), error)) m_staging = std::move(name);
+            if (error && error != std::errc::file_exists) break;  // then beside each file, as elsewhere
+        }
+    }
+    if (!m_staging.empty()) return Concat({m_staging, "/", base, "."});
+#endif
+    return Concat({folder, "/.", base, "."});
 }
 
 std::string FolderOutput::WhatIsLeft(std::int32_t code) const {

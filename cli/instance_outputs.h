@@ -56,15 +56,24 @@ private:
 /// file is written as a new file of an unforeseeable temporary name beside it and renamed over its
 /// name when complete: a name of an instance never holds a partial file, a link planted at any name
 /// redirects nothing, and a failed file's temporary one is removed.
+///
+/// On Windows the temporary files go into a hidden folder of their own in DIR, made new under an
+/// unforeseeable name and removed at the end: under Wine each new name costs a read of its whole
+/// folder, and a folder of one file is read at once, so that only the rename reads the big one.
 class FolderOutput final : public InstanceOutput {
 public:
     FolderOutput(std::string folder, std::string pattern, std::optional<std::uint64_t> total);
+    ~FolderOutput() override;
+    FolderOutput(const FolderOutput&) = delete;
+    FolderOutput& operator=(const FolderOutput&) = delete;
     void Write(std::int32_t code, std::string_view text) override;
     void Finish() override {}
     [[nodiscard]] std::string StoppedAt() const override;
 
 private:
     [[nodiscard]] std::string WhatIsLeft(std::int32_t code) const;
+    /// Where the temporary file of a file named base in folder begins.
+    [[nodiscard]] std::string TemporaryPrefix(const std::string& folder, const std::string& base);
 
     std::string m_folder;
     std::string m_pattern;
@@ -72,6 +81,7 @@ private:
     std::string m_madeFolder;              // the last folder made, so that a run of files in one makes it once
     std::uint64_t m_complete = 0;
     std::string m_lastPath;
+    std::string m_staging;  // the temporary files' own folder, once made (Windows)
 };
 
 }  // namespace uflgen::cli
