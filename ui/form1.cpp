@@ -257,8 +257,18 @@ QFont DesignFont(const QString& face, int characterHeight, bool bold, bool itali
     auto [found, added] = sizes.try_emplace({target, bold, italic}, 0);
     if (added) {
         const int guess = static_cast<int>((target + 0.5) / heightPerPixel);
+        std::map<int, double> loaded;  // exact text heights of the sizes loaded
         found->second = SubstitutePixelSize(target, guess, [&](int pixelSize) {
-            return QFontMetrics(FaceFont(face, pixelSize, bold, italic)).height();
+            // The size above one loaded, when its text would be higher than the target by more than
+            // rounding can take back, is not loaded: text heights only round up from the exact
+            // proportion.
+            if (const auto below = loaded.find(pixelSize - 1); below != loaded.end()) {
+                const double proportional = below->second * pixelSize / (pixelSize - 1);
+                if (proportional > target + 0.5) return static_cast<int>(std::ceil(proportional));
+            }
+            const QFont font = FaceFont(face, pixelSize, bold, italic);
+            loaded[pixelSize] = QFontMetricsF(font).height();
+            return QFontMetrics(font).height();
         });
         heightPerPixel = QFontMetricsF(FaceFont(face, found->second, bold, italic)).height() / found->second;
     }
