@@ -56,34 +56,33 @@ def main():
     cli = os.environ.get("UFLGEN_CLI", str(ROOT / "build/release/cli/uflgen-cli"))
     site = Path(os.environ.get("UFLGEN_WEB_SITE", ROOT / "build/web/site"))
 
-    with tempfile.TemporaryDirectory() as downloads, serve(site) as address:
+    # The page and the tool take turns, so that the machine's busier moments weigh on both.
+    generate = {"kind": "generate", "format": "sparse", "extension": ".txt", "first": 0, "count": 10000, "zip": False}
+    warm_up = {"kind": "warm-up"}  # what the page sends each generating worker it starts
+    times = {"cold": [], "web": [], "native": [], "web solve": [], "native solve": []}
+    with (tempfile.TemporaryDirectory() as downloads, serve(site) as address,
+          tempfile.TemporaryDirectory(dir="/dev/shm" if os.path.isdir("/dev/shm") else None) as scratch):
         driver = start_chromium(downloads)
         try:
             driver.set_script_timeout(600)
             driver.get(address)
-            generate = {"kind": "generate", "format": "sparse", "extension": ".txt", "first": 0, "count": 10000,
-                        "zip": False}
-            warm_up = {"kind": "warm-up"}  # what the page sends each generating worker it starts
-            cold_generate = min(driver.execute_async_script(IN_WORKER, generate, None)["ms"] / 1000
-                                for _ in range(arguments.rounds))
-            web_generate = min(driver.execute_async_script(IN_WORKER, generate, warm_up)["ms"] / 1000
-                               for _ in range(arguments.rounds))
-            solving = [driver.execute_async_script(IN_WORKER, {"kind": "time-solve", "codes": list(range(20))}, None)
-                       for _ in range(arguments.rounds)]
-            web_solve = min(run["ms"] / 1000 for run in solving)
-            web_values = solving[0]["reply"]["values"]
             browser_version = driver.capabilities.get("browserVersion", "?")
+            for _ in range(arguments.rounds):
+                times["cold"].append(driver.execute_async_script(IN_WORKER, generate, None)["ms"] / 1000)
+                times["web"].append(driver.execute_async_script(IN_WORKER, generate, warm_up)["ms"] / 1000)
+                times["native"].append(timed([cli, "-j", "1", "-q", "-o", f"{scratch}/all.txt", "0..9999"])[0])
+            for _ in range(arguments.rounds):
+                run = driver.execute_async_script(IN_WORKER, {"kind": "time-solve", "codes": list(range(20))}, None)
+                times["web solve"].append(run["ms"] / 1000)
+                web_values = run["reply"]["values"]
+                seconds, rows = timed([cli, "solve", "-j", "1", "-q", "0..19"])
+                times["native solve"].append(seconds)
+                native_values = [int(line.split(",")[2]) for line in rows.decode().splitlines()[1:]]
+                if native_values != web_values:
+                    sys.exit(f"the values differ: native {native_values}, web {web_values}")
         finally:
             driver.quit()
-
-    with tempfile.TemporaryDirectory(dir="/dev/shm" if os.path.isdir("/dev/shm") else None) as scratch:
-        native_generate = min(timed([cli, "-j", "1", "-q", "-o", f"{scratch}/all.txt", "0..9999"])[0]
-                              for _ in range(arguments.rounds))
-    native_runs = [timed([cli, "solve", "-j", "1", "-q", "0..19"]) for _ in range(arguments.rounds)]
-    native_solve = min(seconds for seconds, _ in native_runs)
-    native_values = [int(line.split(",")[2]) for line in native_runs[0][1].decode().splitlines()[1:]]
-    if native_values != web_values:
-        sys.exit(f"the values differ: native {native_values}, web {web_values}")
+    cold_generate, web_generate, native_generate, web_solve, native_solve = (min(t) for t in times.values())
 
     size = sum(f.stat().st_size for f in site.iterdir() if f.name != "optima.csv")
     print(f"Chromium {browser_version}, best of {arguments.rounds}, same optima for codes 0..19\n")

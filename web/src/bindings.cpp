@@ -19,6 +19,7 @@
 #include "uflgen/formats.h"
 #include "uflgen/generator.h"
 #include "uflgen/instance_text.h"
+#include "uflgen/links.h"
 #include "uflgen/solution.h"
 #include "uflgen/version.h"
 
@@ -32,6 +33,7 @@ std::unique_ptr<char[]> g_buffer;
 std::size_t g_capacity = 0;
 std::string g_text;
 CostMatrix g_matrix;
+LinkTable g_links;
 
 val ParseCodeText(const std::string& text) {
     val result = val::object();
@@ -108,13 +110,14 @@ val Bytes() {
 double AppendInstances(const std::string& formatName, std::int32_t first, std::int32_t count) {
     const InstanceFormat format = FormatNamed(formatName).format;
     for (std::int64_t code = first; code < std::int64_t{first} + count; ++code) {
-        GenerateInstance(static_cast<std::int32_t>(code), g_matrix);
         if (format == InstanceFormat::Sparse) {
-            // Rendered in place: the window's files are the page's bulk work, and every copy and
-            // every zero-fill of the buffer shows.
+            // Drawn into a link table and rendered in place: the window's files are the page's bulk
+            // work, and a matrix, a copy or a zero-fill of the buffer shows.
+            GenerateInstance(static_cast<std::int32_t>(code), g_links);
             Reserve(kInstanceTextBufferSize);
-            g_used += RenderInstanceText(g_matrix, g_buffer.get() + g_used);
+            g_used += RenderInstanceText(g_links, g_buffer.get() + g_used);
         } else {
+            GenerateInstance(static_cast<std::int32_t>(code), g_matrix);
             g_text.clear();
             AppendInstanceText(format, static_cast<std::int32_t>(code), g_matrix, g_text);
             Reserve(g_text.size());
