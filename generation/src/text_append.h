@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -111,7 +112,11 @@ void AppendBounded(std::string& text, std::size_t bound, Write&& write) {
     if (buffer.size() < bound + kSlack) buffer.resize(bound + kSlack);
     TextOut out(buffer.data());
     write(out);
-    text.append(buffer.data(), static_cast<std::size_t>(out.End() - buffer.data()));
+    const auto size = static_cast<std::size_t>(out.End() - buffer.data());
+    // A text beyond its bound is a writer's fault that may have overwritten memory: stop at once
+    // (the tests write the longest text of every format, so a wrong bound shows there).
+    if (size > bound) std::abort();
+    text.append(buffer.data(), size);
 }
 
 /// The links of the model's matrix client by client, in a table of the thread's own.

@@ -81,6 +81,15 @@ TEST_P(EveryFormatsModel, ReadsBackAMatrixWithoutAnyLink) {
     EXPECT_TRUE(ReadModelText(text, "x", GetParam().format, 5) == model) << GetParam().name;
 }
 
+TEST_P(EveryFormatsModel, WritesTheLongestTextOfAnyModelWhole) {
+    // Every entry linked at the longest cost, the longest fixed cost and code: the writers' bounds.
+    CostMatrix full;
+    full.Fill(-2147483647 - 1);
+    const UflModel model(full, UflModel::kMaxFixedCost);
+    const std::string text = TextOf(GetParam().format, model, -2147483647 - 1);
+    EXPECT_TRUE(ReadModelText(text, "x", GetParam().format, UflModel::kMaxFixedCost) == model) << GetParam().name;
+}
+
 TEST_P(EveryFormatsModel, NamesTheFixedCostInTheTextWhereTheFormatHasOne) {
     const std::string text = TextOf(GetParam().format, UflModel(SmallMatrix(), 987654321012));
     EXPECT_EQ(text.find("987654321012") != std::string::npos, GetParam().holdsFixedCost) << GetParam().name;
