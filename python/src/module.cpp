@@ -130,6 +130,8 @@ py::tuple ParseUflLibSolution(const py::bytes& data, const std::string& name) {
     const UflLibSolution solution = ReadUflLibSolutionText(std::string_view(data), name);
     py::array_t<std::int32_t> assignment(kClients);
     std::copy(solution.assignment.begin(), solution.assignment.end(), assignment.mutable_data());
+    // A claimed cost with a fraction ("36154.5") is given as the float it says, not cut to its whole part.
+    if (!solution.wholeCost) return py::make_tuple(assignment, py::float_(py::str(solution.costText)));
     return py::make_tuple(assignment, solution.cost);
 }
 
@@ -352,7 +354,8 @@ PYBIND11_MODULE(_uflgen, m) {
           "The matrix of an instance text in any format the library writes (told from its start unless format\n"
           "names it). Raises FormatError naming name, the line and what was expected.");
     m.def("parse_ufllib_solution", &ParseUflLibSolution, py::arg("data"), py::arg("name") = "<bytes>",
-          "A solution in UflLib's layout as (facility of each client, 1-based int32 array; cost).");
+          "A solution in UflLib's layout as (facility of each client, 1-based int32 array; cost). The cost is an\n"
+          "int, or a float where the text claims one with a fraction.");
     m.def("ufllib_solution_text", &UflLibSolutionText, py::arg("assignment"), py::arg("cost"),
           "UflLib's solution layout for the facilities of the 100 clients (1-based) and the cost.");
 

@@ -102,7 +102,11 @@ def test_ufllib_solutions_read_back_and_damage_is_named(tmp_path):
     path.write_bytes(text)
     read, cost = uflgen.read_ufllib_solution(path)
     np.testing.assert_array_equal(read, assignment)
-    assert cost == 12345
+    assert cost == 12345 and isinstance(cost, int)
+    # Solvers write their costs with decimals: a whole one reads as an int, another as the float it says.
+    for written, expected in [(b"12345.00", 12345), (b"12345.5", 12345.5)]:
+        _, cost = uflgen.parse_ufllib_solution(text.replace(b"12345", written))
+        assert cost == expected and type(cost) is type(expected)
     path.write_bytes(b"100 " + text)
     with pytest.raises(uflgen.FormatError, match=r"332.opt:1: expected the facility 0..99 of client 1, found '100'"):
         uflgen.read_ufllib_solution(path)
