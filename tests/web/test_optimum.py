@@ -12,8 +12,8 @@ import pytest
 from conftest import run_tool
 
 ROOT = Path(__file__).resolve().parents[2]
-QUICK_CODE = 1029  # outside the table; proven in well under a second
-SLOW_CODE = 1079   # outside the table; several seconds in one thread
+QUICK_CODE = -149  # outside the table (it holds no negative code); proven in well under a second
+SLOW_CODE = -113   # outside the table; seconds in one thread
 
 
 @pytest.fixture(scope="module")
