@@ -49,7 +49,7 @@ SolveResult Solve(py::handle codeOrMatrix, std::optional<double> timeLimit, std:
     SolveOptions options;
     options.fixedCost = FixedCostArgument(fixedCost);
     if (timeLimit) {
-        if (!(*timeLimit > 0)) throw py::value_error("time_limit must be a positive number of seconds");
+        if (!(*timeLimit >= 0)) throw py::value_error("time_limit must be a number of seconds, 0 or more");
         options.timeLimitSeconds = *timeLimit;
     }
     if (nodeLimit) options.nodeLimit = *nodeLimit;
@@ -169,7 +169,8 @@ void BindSolver(py::module_& module) {
                "The exact optimum of a code's instance (an int or a text) or of a 100 x 100 integer matrix\n"
                "(a NumPy array, or 100 sequences of 100 ints; 50000 is no link), each open facility costing\n"
                "fixed_cost (0..10**12, default 3000). time_limit (seconds) and node_limit stop the search\n"
-               "early with status 'limit' and the best solution and bound found. Runs without the\n"
+               "early with status 'limit' and the best solution and bound found; 0 for either gives the first\n"
+               "solution found, before any search node. Runs without the\n"
                "interpreter's lock: threads may solve in parallel.");
 }
 

@@ -54,8 +54,14 @@ def test_a_node_limit_stops_with_a_solution_and_a_bound():
     assert result.status == "limit"
     assert result.bound <= result.value
     assert result.value == cost_of(uflgen.cost_matrix(3), result.facilities)
-    with pytest.raises(ValueError, match="time_limit must be a positive number of seconds"):
-        uflgen.solve(3, time_limit=0)
+    # A limit of 0, as in the tool and the library: the first solution found, before any search node.
+    for limits in [{"time_limit": 0}, {"node_limit": 0}]:
+        first = uflgen.solve(3, **limits)
+        assert first.nodes == 0 and first.bound <= first.value
+        assert first.value == cost_of(uflgen.cost_matrix(3), first.facilities)
+    for refused in [-1, float("nan")]:
+        with pytest.raises(ValueError, match="time_limit must be a number of seconds, 0 or more"):
+            uflgen.solve(3, time_limit=refused)
     with pytest.raises(TypeError):
         uflgen.solve(3.5)
 
