@@ -42,6 +42,11 @@ cli_version=$(wrestool -x --raw -t 16 "$out/zip/$top/bin/uflgen-cli.exe" | strin
 license_page=$(sed -n 's/.*MUI_PAGE_LICENSE "\(.*\)"/\1/p' "$out/_CPack_Packages/win64/NSIS/project.nsi")
 [[ -f "$license_page" && "$(head -1 "$license_page")" == "MIT License" ]] || fail "licence page shows '$license_page'"
 
+# The temporary folder, where the uninstaller leaves its copy; what earlier runs left in the prefix
+# there does not count against this one.
+temp=$("$wine" cmd /c echo %TEMP% | tr -d '\r')
+temp=$(winepath -u "$temp")
+rm -rf "$temp"/~nsu*.tmp
 "$wine" "$installer" /S "/D=$dest"
 for file in bin/uflgen.exe bin/uflgen-cli.exe Uninstall.exe LICENSE.txt THIRD-PARTY-NOTICES.txt README.md; do
     [[ -f "$installed/$file" ]] || fail "not installed: $file"
@@ -64,8 +69,6 @@ wait "$pid" || fail "the installed program ended with $?"
 # Uninstalled as the Start menu and the installed programs start it: the uninstaller copies itself
 # into the temporary folder, runs from there and ends at once; the copy removes everything, itself
 # last.
-temp=$("$wine" cmd /c echo %TEMP% | tr -d '\r')
-temp=$(winepath -u "$temp")
 vendor_key='HKLM\Software\uflgen developers'
 "$wine" reg query "$vendor_key" >/dev/null 2>&1 || fail "no $vendor_key key after installing"
 "$wine" "$installed/Uninstall.exe" /S
@@ -77,6 +80,11 @@ leftovers() {
     registered && echo "the entry in the installed programs"
     return 0
 }
-none_left() { [[ -z "$(leftovers)" ]] && echo none; }
-await 30 none_left >/dev/null || fail "left after uninstalling: $(leftovers | tr '\n' ' ')"
+# Each look asks the registry a few times, which takes a while under Wine: thirty seconds by the
+# clock, not by the number of looks.
+deadline=$((SECONDS + 30))
+until [[ -z "$(leftovers)" ]]; do
+    ((SECONDS < deadline)) || fail "left after uninstalling: $(leftovers | tr '\n' ' ')"
+    sleep 0.5
+done
 echo "installed, run and uninstalled, nothing left"
