@@ -101,10 +101,22 @@ class Page:
 
     def download(self, name, click, timeout=60):
         """Clicks and returns the bytes of the file the page downloads under name. Chromium may still
-        hold the name of the download before, and then saves this one as "name (1).ext"."""
-        for old in self.downloads.iterdir():
-            old.unlink()
-        click()
+        hold the name of the download before, and then saves this one as "name (1).ext". Now and then
+        a loaded headless Chromium drops a download that the page started: the page's state is then
+        noted and the click made once more."""
+        for attempt in range(2):
+            for old in self.downloads.iterdir():
+                old.unlink()
+            click()
+            data = self._downloaded(name, timeout / 2)
+            if data is not None:
+                return data
+            state = self.js("return [document.getElementById('FilesProgress').textContent,"
+                            " document.getElementById('SaveCodes').disabled, document.activeElement.id]")
+            print(f"no download {name} after {timeout / 2} s (try {attempt + 1}); page: {state}")
+        raise AssertionError(f"no download {name}; the folder holds {sorted(os.listdir(self.downloads))}")
+
+    def _downloaded(self, name, timeout):
         stem, dot, extension = name.rpartition(".")
         pattern = re.compile(re.escape(stem) + r"( \(\d+\))?" + re.escape(dot + extension))
         deadline = time.monotonic() + timeout
@@ -116,7 +128,7 @@ class Page:
                 files[0].unlink()
                 return data
             time.sleep(0.02)
-        raise AssertionError(f"no download {name}; the folder holds {sorted(os.listdir(self.downloads))}")
+        return None
 
 
 @pytest.fixture
