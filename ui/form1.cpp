@@ -189,7 +189,7 @@ QIcon ProgramIcon() {
         QString file = QStringLiteral(":/icons/%1/org.uflgen.Uflgen.png").arg(size);
         if (QFile::exists(file)) files.emplace(size, std::move(file));
     }
-    if (files.empty()) return QIcon::fromTheme(QStringLiteral("org.uflgen.Uflgen"));
+    if (files.empty()) return QIcon::fromTheme(QStringLiteral("org.uflgen.uflgen"));
     return QIcon(new TIconEngine(std::move(files)));
 }
 
