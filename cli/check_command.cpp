@@ -3,7 +3,6 @@
 #include "check_command.h"
 
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <stdexcept>
 #include <string_view>
 
@@ -39,26 +38,16 @@ public:
     [[nodiscard]] int ExitStatus() const noexcept override { return kExitFileFailure; }
 };
 
-// The facilities of the arguments, each a whole number 1..100; an argument may hold several
-// separated by blanks, as solve's facilities column does.
+// The facilities of the arguments; an argument may hold several separated by blanks, as solve's
+// facilities column does.
 std::vector<int> OpenFacilities(const std::vector<std::string>& arguments) {
     std::vector<int> open;
     for (const std::string& argument : arguments) {
-        const std::string_view text = argument;
-        for (std::size_t begin = text.find_first_not_of(" \t"); begin != std::string_view::npos;) {
-            const std::size_t end = std::min(text.find_first_of(" \t", begin), text.size());
-            const std::string_view word = text.substr(begin, end - begin);
-            long long number = 0;
-            const auto [stop, error] = std::from_chars(word.data(), word.data() + word.size(), number);
-            if (error != std::errc() || stop != word.data() + word.size()) {
-                throw UsageError(Concat({"FACILITY: '", word, "' is not a whole number"}));
-            }
-            if (number < 1 || number > kFacilities) {
-                throw std::invalid_argument(
-                    Concat({"facility ", std::to_string(number), " is not in 1..", std::to_string(kFacilities)}));
-            }
-            open.push_back(static_cast<int>(number));
-            begin = text.find_first_not_of(" \t", end);
+        try {
+            const std::vector<int> more = ReadOpenFacilities(argument);
+            open.insert(open.end(), more.begin(), more.end());
+        } catch (const EConvertError& e) {
+            throw UsageError(Concat({"FACILITY: ", e.Message()}));
         }
     }
     return open;

@@ -1,5 +1,7 @@
 // The solver's entry points: the choice of method, the solution record, and the cost of a given
 // solution.
+#include <algorithm>
+#include <charconv>
 #include <stdexcept>
 #include <string>
 
@@ -7,6 +9,7 @@
 #include "general_method.h"
 #include "problem.h"
 #include "solve_methods.h"
+#include "uflgen/errors.h"
 #include "uflgen/solution.h"
 
 namespace uflgen {
@@ -59,6 +62,27 @@ Solution SolveWith(const CostMatrix& g, const SolveOptions& options, Methods met
 
 Solution SolveInstance(const CostMatrix& g, const SolveOptions& options) {
     return exact::SolveWith(g, options, exact::Methods::Any);
+}
+
+std::vector<int> ReadOpenFacilities(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
+    std::vector<int> open;
+    for (std::size_t begin = text.find_first_not_of(kBlanks); begin != std::string_view::npos;) {
+        const std::size_t end = std::min(text.find_first_of(kBlanks, begin), text.size());
+        const std::string_view word = text.substr(begin, end - begin);
+        long long number = 0;
+        const auto [stop, error] = std::from_chars(word.data(), word.data() + word.size(), number);
+        if (error != std::errc() || stop != word.data() + word.size()) {
+            throw EConvertError("'" + std::string(word) + "' is not a whole number");
+        }
+        if (number < 1 || number > kFacilities) {
+            throw std::invalid_argument("facility " + std::to_string(number) + " is not in 1.." +
+                                        std::to_string(kFacilities));
+        }
+        open.push_back(static_cast<int>(number));
+        begin = text.find_first_not_of(kBlanks, end);
+    }
+    return open;
 }
 
 std::int64_t SolutionCost(const CostMatrix& g, const std::vector<int>& openFacilities, std::int64_t fixedCost) {

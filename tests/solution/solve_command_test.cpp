@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,6 +82,7 @@ struct ToolCase {
     int status;
     std::function<void(const test::ProcessResult&, const std::string& dir)> check;
 };
+void PrintTo(const ToolCase& c, std::ostream* out) { *out << c.name; }
 
 const std::string kHeader = "code,status,value,bound,open,facilities,nodes,seconds";
 // Some facilities of code -5, which the table does not list.

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "solve_methods.h"
+#include "test_support.h"
 #include "uflgen/generator.h"
 #include "uflgen/solution.h"
 
@@ -29,6 +31,7 @@ struct SmallCase {
     int highestCost;
     std::int64_t fixedCost;
 };
+void PrintTo(const SmallCase& c, std::ostream* out) { *out << c.name; }
 
 // Sizes small enough for brute force, costs and fixed costs on both sides of the cover method's
 // condition: a spread of costs smaller than the fixed cost (cover method), larger (general), a
@@ -257,6 +260,7 @@ struct LimitCase {
     std::uint64_t nodeLimit;
     double timeLimit;
 };
+void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.name; }
 
 const LimitCase kLimitCases[] = {
     {"CoverNodeLimit", true, 50, std::numeric_limits<double>::infinity()},
@@ -398,6 +402,24 @@ TEST(AssignmentCost, RefusesALinkThatDoesNotExistAndAnUnservedClient) {
     EXPECT_THROW((void)AssignmentCost(g, assignment, 10), std::invalid_argument);
     assignment[1] = 101;
     EXPECT_THROW((void)AssignmentCost(g, assignment, 10), std::invalid_argument);
+}
+
+TEST(ReadOpenFacilities, ReadsTheNumbersOfSolvesColumnAndNamesWhatItRefuses) {
+    EXPECT_EQ(ReadOpenFacilities(" 17 33\t34\n100 1 "), (std::vector<int>{17, 33, 34, 100, 1}));
+    EXPECT_TRUE(ReadOpenFacilities(" \t\r\n").empty());
+    for (const char* word : {"abc", "+5", "3.0", "0x10", "17,33", "99999999999999999999"}) {
+        EXPECT_TRUE(test::ThrowsConvertError([&] { (void)ReadOpenFacilities(std::string("1 ") + word); },
+                                             std::string("'") + word + "' is not a whole number"))
+            << word;
+    }
+    for (const char* number : {"0", "101", "-3", "4294967297"}) {
+        try {
+            (void)ReadOpenFacilities(number);
+            ADD_FAILURE() << number;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("facility ") + number + " is not in 1..100");
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // general branch and bound on the codes cut to 40 clients, which both prove in seconds.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "cbc_run.h"
@@ -20,6 +21,8 @@ struct ThresholdCase {
     std::int32_t code;
     std::int64_t fixedCost;
 };
+// Cases are listed by what they are, not as bytes.
+void PrintTo(const ThresholdCase& c, std::ostream* out) { *out << "code " << c.code << ", fixed cost " << c.fixedCost; }
 
 const ThresholdCase kThresholdCases[] = {{0, 300}, {3, 380}, {5, 350}, {9, 380}, {4, 300}, {7, 350}};
 

@@ -1,52 +1,30 @@
-// The page's solution check, in the command-line tool's terms: the same readings of the numbers,
-// the same real cost and the same reasons for refusing a text.
+// The page's solution check, in the command-line tool's terms: the library's readings of the
+// numbers, the same real cost and the same reasons for refusing a text.
 #include "check.h"
 
-#include <array>
-#include <cstdlib>
-#include <optional>
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
 #include "uflgen/code_text.h"
+#include "uflgen/errors.h"
 #include "uflgen/generator.h"
+#include "uflgen/readers.h"
 #include "uflgen/solution.h"
 
 namespace uflgen::web {
 namespace {
 
-// The words of a text separated by white space or commas.
-std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> words;
-    std::string word;
+// The text's words, separated by white space or commas, are counted to tell its layout.
+std::size_t WordCount(const std::string& text) {
+    std::size_t count = 0;
+    bool inWord = false;
     for (const char c : text) {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v' || c == ',') {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
+        const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v' || c == ',';
+        if (!blank && !inWord) ++count;
+        inWord = !blank;
     }
-    if (!word.empty()) words.push_back(word);
-    return words;
-}
-
-// A word that is one whole number in decimal, with an optional sign.
-std::optional<std::int64_t> WholeNumber(const std::string& word) {
-    std::size_t digits = (word[0] == '+' || word[0] == '-') ? 1 : 0;
-    if (digits == word.size() || word.size() > 19) return std::nullopt;
-    for (std::size_t k = digits; k < word.size(); ++k) {
-        if (word[k] < '0' || word[k] > '9') return std::nullopt;
-    }
-    return std::strtoll(word.c_str(), nullptr, 10);
-}
-
-// A claimed cost: a whole or decimal number, as solvers write it ("36154.00").
-std::optional<double> DecimalNumber(const std::string& word) {
-    char* end = nullptr;
-    const double value = std::strtod(word.c_str(), &end);
-    if (end != word.c_str() + word.size()) return std::nullopt;
-    return value;
+    return count;
 }
 
 CheckResult Refused(std::string kind, const std::string& message) {
@@ -56,47 +34,38 @@ CheckResult Refused(std::string kind, const std::string& message) {
     return result;
 }
 
-CheckResult CheckUflLib(std::int32_t code, const CostMatrix& g, const std::vector<std::string>& words) {
-    std::array<int, kClients> assignment{};
-    for (std::size_t j = 0; j < kClients; ++j) {
-        const std::optional<std::int64_t> facility = WholeNumber(words[j]);
-        if (!facility) return Refused("ufllib", "the solution: '" + words[j] + "' is not a whole number");
-        if (*facility < 0 || *facility >= kFacilities) {
-            return Refused("ufllib", "the solution: client " + std::to_string(j + 1) + " has facility " +
-                                         std::to_string(*facility) + ", not one of 0.." +
-                                         std::to_string(kFacilities - 1));
-        }
-        assignment[j] = static_cast<int>(*facility) + 1;
+CheckResult CheckUflLib(std::int32_t code, const CostMatrix& g, const std::string& text) {
+    UflLibSolution solution;
+    try {
+        solution = ReadUflLibSolutionText(text, "the solution");
+    } catch (const EFormatError& e) {
+        return Refused("ufllib", e.Message());
     }
-    const std::string& claimed = words[kClients];
-    const std::optional<double> claimedCost = DecimalNumber(claimed);
-    if (!claimedCost) return Refused("ufllib", "the solution: the cost '" + claimed + "' is not a number");
     CheckResult result;
     result.kind = "ufllib";
     try {
-        result.cost = AssignmentCost(g, assignment);
+        result.cost = AssignmentCost(g, solution.assignment);
     } catch (const std::invalid_argument& e) {
         return Refused("ufllib", "code " + std::to_string(code) + ": " + e.what());
     }
     result.hasCost = true;
-    result.ok = static_cast<double>(result.cost) == *claimedCost;
+    result.ok = solution.wholeCost && solution.cost == result.cost;
     if (!result.ok) {
-        result.message =
-            MessageWithPeriod("the solution claims the cost " + claimed + "; it costs " + std::to_string(result.cost));
+        result.message = MessageWithPeriod("the solution claims the cost " + solution.costText + "; it costs " +
+                                           std::to_string(result.cost));
     }
     return result;
 }
 
-CheckResult CheckFacilities(std::int32_t code, const CostMatrix& g, const std::vector<std::string>& words) {
+CheckResult CheckFacilities(std::int32_t code, const CostMatrix& g, std::string text) {
+    std::replace(text.begin(), text.end(), ',', ' ');
     std::vector<int> open;
-    for (const std::string& word : words) {
-        const std::optional<std::int64_t> number = WholeNumber(word);
-        if (!number) return Refused("facilities", "FACILITY: '" + word + "' is not a whole number");
-        if (*number < 1 || *number > kFacilities) {
-            return Refused("facilities", "code " + std::to_string(code) + ": facility " + std::to_string(*number) +
-                                             " is not in 1.." + std::to_string(kFacilities));
-        }
-        open.push_back(static_cast<int>(*number));
+    try {
+        open = ReadOpenFacilities(text);
+    } catch (const EConvertError& e) {
+        return Refused("facilities", "FACILITY: " + e.Message());
+    } catch (const std::invalid_argument& e) {
+        return Refused("facilities", "code " + std::to_string(code) + ": " + e.what());
     }
     if (open.empty()) return Refused("facilities", "no facilities given: paste the open ones or a UflLib solution");
     CheckResult result;
@@ -114,10 +83,9 @@ CheckResult CheckFacilities(std::int32_t code, const CostMatrix& g, const std::v
 
 CheckResult CheckSolution(std::int32_t code, const std::string& text) {
     const CostMatrix g = MakeInstance(code);
-    const std::vector<std::string> words = Words(text);
     // 101 numbers are never a list of open facilities: one of 1..100 would be listed twice.
-    if (words.size() == kClients + 1) return CheckUflLib(code, g, words);
-    return CheckFacilities(code, g, words);
+    if (WordCount(text) == kClients + 1) return CheckUflLib(code, g, text);
+    return CheckFacilities(code, g, text);
 }
 
 }  // namespace uflgen::web

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "uflgen/generator.h"
@@ -71,6 +72,12 @@ struct Solution {
 /// 0..kMaxFixedCost or a negative or NaN time limit, and std::logic_error should the run's own
 /// check find a bound above its value (a fault of the solver, never a result).
 [[nodiscard]] Solution SolveInstance(const CostMatrix& g, const SolveOptions& options = {});
+
+/// The open facilities a text lists, as solve's facilities column writes them: whole decimal
+/// numbers, 1-based, separated by white space. Throws EConvertError ("'x' is not a whole number")
+/// for a word that is none, and std::invalid_argument ("facility 101 is not in 1..100") for a
+/// number outside 1..100.
+[[nodiscard]] std::vector<int> ReadOpenFacilities(std::string_view text);
 
 /// The total cost of opening exactly the given facilities (1-based, any order) with every client
 /// served by its cheapest linked one among them. Throws std::invalid_argument for a number outside
