@@ -147,11 +147,12 @@ private:
 
 void RunBatch(const CodeFeed& feed, std::optional<std::uint64_t> total, InstanceFormat format, unsigned jobs,
               const InstanceSink& sink, const ProgressCallback& progress) {
-    // Four chunks per worker at least, so that short lists still spread over the workers.
+    // Four chunks per worker at least, so that short lists still spread over the workers. One thread
+    // takes whole chunks of a list too (fewer hand-overs), but codes from a pipe one at a time.
     const std::uint64_t largest = std::min(format == InstanceFormat::Sparse ? kMaxSparseChunkSize : kMaxChunkSize,
                                            kMaxRingInstances / (kSlotsPerWorker * jobs));
     const std::uint64_t chunkSize =
-        jobs <= 1 ? 1
+        jobs <= 1 ? (total ? largest : 1)
                   : std::clamp<std::uint64_t>(total ? *total / (std::uint64_t{jobs} * 4) : largest, 1,
                                               std::max<std::uint64_t>(largest, 1));
     const auto workers =
