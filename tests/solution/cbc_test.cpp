@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "cbc_run.h"
 #include "test_support.h"
 #include "uflgen/formats.h"
 #include "uflgen/generator.h"
@@ -44,26 +45,6 @@ std::string ModelText(InstanceFormat format, std::int32_t code, const CostMatrix
     return text;
 }
 
-/// The optimum CBC proves for the model file; fails the test when it proves none.
-std::int64_t CbcOptimum(const std::string& model, const test::TempDir& dir) {
-#ifndef UFLGEN_CBC
-    (void)model;
-    (void)dir;
-    ADD_FAILURE() << "cbc is not installed";
-    return 0;
-#else
-    const test::ProcessResult cbc = test::RunProcess({UFLGEN_CBC, model, "threads", "1", "solve"}, dir.Path().string());
-    EXPECT_EQ(cbc.status, 0) << cbc.err;
-    EXPECT_NE(cbc.out.find("Optimal solution found"), std::string::npos) << cbc.out;
-    const std::string label = "Objective value:";
-    const std::size_t at = cbc.out.find(label);
-    if (at == std::string::npos) {
-        ADD_FAILURE() << cbc.out;
-        return 0;
-    }
-    return std::llround(std::stod(cbc.out.substr(at + label.size())));
-#endif
-}
 #endif
 
 class AgainstCbc : public ::testing::TestWithParam<CbcCase> {};
@@ -86,7 +67,7 @@ TEST_P(AgainstCbc, FindsTheOptimumCbcProves) {
 
     const test::TempDir dir;
     test::WriteFile(dir.File("model.lp"), ModelText(InstanceFormat::Lp, c.code, g, c.fixedCost));
-    EXPECT_EQ(CbcOptimum(dir.File("model.lp"), dir), ours.value);
+    EXPECT_EQ(test::CbcOptimumOfFile(UFLGEN_CBC, dir.File("model.lp")), ours.value);
 #endif
 }
 
@@ -167,7 +148,7 @@ TEST_P(GlpkAndCbc, ReadTheLpAndMpsTextsAndFindTheSolversOptimum) {
          {std::pair{InstanceFormat::Lp, "--lp"}, {InstanceFormat::Mps, "--freemps"}}) {
         const std::string model = dir.File("model" + std::string(InstanceFormatInfoOf(format).extension));
         test::WriteFile(model, ModelText(format, 7, g, c.fixedCost));
-        EXPECT_EQ(CbcOptimum(model, dir), ours.value) << model;
+        EXPECT_EQ(test::CbcOptimumOfFile(UFLGEN_CBC, model), ours.value) << model;
 
         const std::string solution = dir.File("glpk.sol");
         const test::ProcessResult glpk =
