@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds the release configuration and starts the window program.
+# Sets up what is missing, builds the programs (the packager's configuration: no tests or
+# benchmarks, whose libraries only the test set-up installs) and starts the window program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh build
-cmake --preset release >/dev/null
-cmake --build --preset release
-exec build/release/app/uflgen "$@"
+cmake --preset package >/dev/null
+cmake --build --preset package -j "$(nproc)"
+exec build/package/app/uflgen "$@"
