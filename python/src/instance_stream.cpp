@@ -138,6 +138,7 @@ InstanceStream::Items InstanceStream::Generate(const Chunk& codes) const {
     // The sparse text is drawn straight into the client lists it is written from, as the tool's is.
     const bool sparse = m_format == InstanceFormat::Sparse;
     std::unique_ptr<LinkTable> links = sparse ? std::make_unique<LinkTable>() : nullptr;
+    std::unique_ptr<char[]> buffer(sparse ? new char[kInstanceTextBufferSize] : nullptr);
     std::unique_ptr<CostMatrix> scratch = m_format && !sparse ? std::make_unique<CostMatrix>() : nullptr;
     for (std::size_t k = 0; k < codes.size(); ++k) {
         StreamItem& item = items[k];
@@ -147,7 +148,7 @@ InstanceStream::Items InstanceStream::Generate(const Chunk& codes) const {
             GenerateInstance(item.code, *item.matrix);
         } else if (sparse) {
             GenerateInstance(item.code, *links);
-            RenderInstanceText(*links, item.text);
+            item.text.assign(buffer.get(), RenderInstanceText(*links, buffer.get()));
         } else {
             GenerateInstance(item.code, *scratch);
             AppendInstanceText(*m_format, item.code, *scratch, item.text);
