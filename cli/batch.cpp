@@ -1,6 +1,6 @@
 // The batch run on the core's ordered pipeline: the feed is cut into chunks of consecutive codes,
 // each rendered by a worker into one buffer, and the chunks come back to the calling thread in
-// order, where the sink gets their texts one by one.
+// order, where the sink gets each chunk's texts as one run.
 #include "batch.h"
 
 #include <algorithm>
@@ -61,11 +61,7 @@ public:
         m_bytes = format == InstanceFormat::Sparse ? m_sparse.get() : m_text.data();
     }
 
-    [[nodiscard]] std::size_t Count() const noexcept { return m_ends.size(); }
-    [[nodiscard]] std::string_view Text(std::size_t k) const noexcept {
-        const std::size_t begin = k == 0 ? 0 : m_ends[k - 1];
-        return {m_bytes + begin, m_ends[k] - begin};
-    }
+    [[nodiscard]] InstanceRun Run() const noexcept { return {codes, m_ends, m_bytes}; }
 
 private:
     // Room for the next text at offset used, planning for `left` texts of a generated instance's
@@ -145,8 +141,12 @@ private:
 
 }  // namespace
 
-void RunBatch(const CodeFeed& feed, std::optional<std::uint64_t> total, InstanceFormat format, unsigned jobs,
-              const InstanceSink& sink, const ProgressCallback& progress) {
+std::size_t InstanceRun::CompleteWithin(std::size_t size) const noexcept {
+    return static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), size) - ends.begin());
+}
+
+void RunBatchInRuns(const CodeFeed& feed, std::optional<std::uint64_t> total, InstanceFormat format, unsigned jobs,
+                    const InstanceRunSink& sink, const ProgressCallback& progress) {
     // Four chunks per worker at least, so that short lists still spread over the workers. One thread
     // takes whole chunks of a list too (fewer hand-overs), but codes from a pipe one at a time.
     const std::uint64_t largest = std::min(format == InstanceFormat::Sparse ? kMaxSparseChunkSize : kMaxChunkSize,
@@ -172,14 +172,28 @@ void RunBatch(const CodeFeed& feed, std::optional<std::uint64_t> total, Instance
         },
         {.threads = workers <= 1 ? 0 : workers, .inFlight = std::size_t{workers} * kSlotsPerWorker});
     std::uint64_t delivered = 0;
+    std::uint64_t reported = 0;
     while (std::optional<Chunk> chunk = pipeline.Next()) {
-        for (std::size_t k = 0; k < chunk->Count(); ++k) {
-            sink(chunk->codes[k], chunk->Text(k));
-            if (progress && ++delivered % kProgressEvery == 0) progress(delivered);
+        const InstanceRun run = chunk->Run();
+        sink(run);
+        delivered += run.Count();
+        if (progress && delivered / kProgressEvery != reported / kProgressEvery) {
+            progress(delivered);
+            reported = delivered;
         }
         pool.Give(std::move(*chunk));
     }
-    if (progress && delivered % kProgressEvery != 0) progress(delivered);
+    if (progress && delivered != reported) progress(delivered);
+}
+
+void RunBatch(const CodeFeed& feed, std::optional<std::uint64_t> total, InstanceFormat format, unsigned jobs,
+              const InstanceSink& sink, const ProgressCallback& progress) {
+    RunBatchInRuns(
+        feed, total, format, jobs,
+        [&sink](const InstanceRun& run) {
+            for (std::size_t k = 0; k < run.Count(); ++k) sink(run.codes[k], run.Text(k));
+        },
+        progress);
 }
 
 void RunBatch(const CodeList& codes, InstanceFormat format, unsigned jobs, const InstanceSink& sink,

@@ -2,9 +2,11 @@
 // to a sink on the calling thread strictly in code order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "uflgen/code_text.h"
@@ -15,6 +17,27 @@ namespace uflgen::cli {
 /// Receives each instance in list order: its code and its bytes, valid during the call. May throw;
 /// the run then stops and the exception reaches the caller after the workers have ended.
 using InstanceSink = std::function<void(std::int32_t code, std::string_view text)>;
+
+/// Consecutive instances of a run, their texts back to back in one piece of memory: what a worker
+/// rendered at once, handed over in one call so that a stream can write it with one call too.
+struct InstanceRun {
+    std::span<const std::int32_t> codes;
+    std::span<const std::size_t> ends;  // where each text ends, counted from bytes
+    const char* bytes = nullptr;
+
+    [[nodiscard]] std::size_t Count() const noexcept { return codes.size(); }
+    [[nodiscard]] std::string_view Text(std::size_t k) const noexcept {
+        const std::size_t begin = k == 0 ? 0 : ends[k - 1];
+        return {bytes + begin, ends[k] - begin};
+    }
+    /// Every text, back to back.
+    [[nodiscard]] std::string_view Bytes() const noexcept { return {bytes, ends.empty() ? 0 : ends.back()}; }
+    /// How many texts lie wholly within the first size bytes.
+    [[nodiscard]] std::size_t CompleteWithin(std::size_t size) const noexcept;
+};
+
+/// Receives runs of instances in list order, valid during the call. May throw, as InstanceSink.
+using InstanceRunSink = std::function<void(const InstanceRun& run)>;
 
 /// Called now and then from the sink's thread with the number of instances done.
 using ProgressCallback = std::function<void(std::uint64_t done)>;
@@ -31,6 +54,10 @@ using CodeFeed = std::function<std::optional<std::int32_t>()>;
 /// whatever the feed's length.
 void RunBatch(const CodeFeed& feed, std::optional<std::uint64_t> total, InstanceFormat format, unsigned jobs,
               const InstanceSink& sink, const ProgressCallback& progress = {});
+
+/// RunBatch handing the sink whole runs of instances rather than one at a time.
+void RunBatchInRuns(const CodeFeed& feed, std::optional<std::uint64_t> total, InstanceFormat format, unsigned jobs,
+                    const InstanceRunSink& sink, const ProgressCallback& progress = {});
 
 /// RunBatch of every code of the list.
 void RunBatch(const CodeList& codes, InstanceFormat format, unsigned jobs, const InstanceSink& sink,

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "batch.h"
@@ -110,6 +111,7 @@ int GenerateCommand::Run() {
     };
 
     std::unique_ptr<InstanceOutput> output;
+    StreamOutput* stream = nullptr;  // the output, when it is one stream
     if (toFolder) {
         const std::string pattern =
             m_patternOption->count() > 0 ? m_pattern : std::string(kCodePlaceholder) + std::string(format.extension);
@@ -124,22 +126,35 @@ int GenerateCommand::Run() {
             throw UsageError(Concat({"the ", format.name, " format holds one instance per file, and ", howMany(),
                                      ": use -d DIR to write one file per code"}));
         }
-        output = std::make_unique<StreamOutput>(m_output, total);
+        auto streamOutput = std::make_unique<StreamOutput>(m_output, total);
+        stream = streamOutput.get();
+        output = std::move(streamOutput);
     }
     const unsigned jobs = m_jobsOption->count() > 0 ? m_jobs : DefaultJobs(toFolder ? kMaxFolderJobs : kMaxDefaultJobs);
 
     Progress progress(total, !m_quiet);
     CatchStopSignals();
     try {
-        RunBatch([&codes] { return codes.Next(); }, total, format.format, jobs,
-                 [&output](std::int32_t code, std::string_view text) {
-                     if (const int signal = PendingStopSignal()) {
-                         throw Interrupted(signal,
-                                           Concat({"stopped by ", SignalName(signal), " ", output->StoppedAt(), "."}));
-                     }
-                     output->Write(code, text);
-                 },
-                 [&progress](std::uint64_t done) { progress.Update(done); });
+        const auto stopIfAsked = [&output] {
+            if (const int signal = PendingStopSignal()) {
+                throw Interrupted(signal, Concat({"stopped by ", SignalName(signal), " ", output->StoppedAt(), "."}));
+            }
+        };
+        // A stream takes a worker's run of instances with one write (a stop signal is looked at
+        // before it, some 100 microseconds of work); a folder one file at a time.
+        RunBatchInRuns([&codes] { return codes.Next(); }, total, format.format, jobs,
+                       [&](const InstanceRun& run) {
+                           if (stream != nullptr) {
+                               stopIfAsked();
+                               stream->Write(run);
+                               return;
+                           }
+                           for (std::size_t k = 0; k < run.Count(); ++k) {
+                               stopIfAsked();
+                               output->Write(run.codes[k], run.Text(k));
+                           }
+                       },
+                       [&progress](std::uint64_t done) { progress.Update(done); });
     } catch (const std::system_error& e) {
         if (e.code() != std::errc::resource_unavailable_try_again) throw;
         // The pipeline starts its threads as the run needs them, so this may come late.

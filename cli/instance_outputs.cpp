@@ -1,6 +1,7 @@
 // The stream and folder outputs, and the messages that say what a failure left behind.
 #include "instance_outputs.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -97,17 +98,32 @@ StreamOutput::StreamOutput(std::string path, std::optional<std::uint64_t> total)
 
 void StreamOutput::Write(std::int32_t code, std::string_view text) {
     m_output.Open(code, [] { return std::string("Nothing was written."); });
-    m_output.Write(text, code, [this, code] { return WhatIsCutShort(code); });
+    m_output.Write(text, code, [this, code] { return WhatIsCutShort(m_complete, code); });
     ++m_complete;
     m_lastCode = code;
 }
 
-std::string StreamOutput::WhatIsCutShort(std::int32_t code) const {
-    const std::string complete =
-        m_complete == 0
-            ? std::string("No instance is complete; the first")
-            : Concat({Counted(m_complete, "instance"), m_complete == 1 ? " is" : " are", " complete; the next"});
-    return Concat({complete, ", code ", std::to_string(code), ", is cut short."});
+void StreamOutput::Write(const InstanceRun& run) {
+    if (run.Count() == 0) return;
+    const std::uint64_t start = m_output.BytesWritten();
+    // The run's texts the output has taken whole so far, and the code of the one it is on.
+    const auto complete = [this, &run, start] {
+        return run.CompleteWithin(static_cast<std::size_t>(m_output.BytesWritten() - start));
+    };
+    const auto onCode = [&run, &complete] { return run.codes[std::min(complete(), run.Count() - 1)]; };
+    m_output.Open(run.codes[0], [] { return std::string("Nothing was written."); });
+    m_output.Write(
+        run.Bytes(), [&onCode] { return std::optional<std::int32_t>(onCode()); },
+        [this, &complete, &onCode] { return WhatIsCutShort(m_complete + complete(), onCode()); });
+    m_complete += run.Count();
+    m_lastCode = run.codes[run.Count() - 1];
+}
+
+std::string StreamOutput::WhatIsCutShort(std::uint64_t complete, std::int32_t code) {
+    const std::string done =
+        complete == 0 ? std::string("No instance is complete; the first")
+                      : Concat({Counted(complete, "instance"), complete == 1 ? " is" : " are", " complete; the next"});
+    return Concat({done, ", code ", std::to_string(code), ", is cut short."});
 }
 
 void StreamOutput::Finish() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "batch.h"
 #include "text_output.h"
 
 namespace uflgen::cli {
@@ -35,16 +36,20 @@ public:
 };
 
 /// Every instance into one file, one after another, or into standard output ("-"). The file is
-/// created at the first instance. After a failure the bytes before it stay.
+/// created at the first instance, and a run of instances is written with one call. After a failure
+/// the bytes before it stay.
 class StreamOutput final : public InstanceOutput {
 public:
     StreamOutput(std::string path, std::optional<std::uint64_t> total);
     void Write(std::int32_t code, std::string_view text) override;
+    /// Writes the instances of the run in order with one call, as Write does one by one.
+    void Write(const InstanceRun& run);
     void Finish() override;
     [[nodiscard]] std::string StoppedAt() const override;
 
 private:
-    [[nodiscard]] std::string WhatIsCutShort(std::int32_t code) const;
+    /// "2 instances are complete; the next, code 7, is cut short."
+    [[nodiscard]] static std::string WhatIsCutShort(std::uint64_t complete, std::int32_t code);
 
     TextOutput m_output;
     std::optional<std::uint64_t> m_total;  // known when every code was read before the run

@@ -24,11 +24,17 @@ void TextOutput::Open(std::optional<std::int32_t> code, const WhatIsLeft& left) 
 }
 
 void TextOutput::Write(std::string_view text, std::optional<std::int32_t> code, const WhatIsLeft& left) {
-    Open(code, left);
+    Write(
+        text, [code] { return code; }, left);
+}
+
+void TextOutput::Write(std::string_view text, const std::function<std::optional<std::int32_t>()>& code,
+                       const WhatIsLeft& left) {
+    Open(code(), left);
     try {
         m_file->Write(text);
     } catch (const EInOutError& e) {
-        Fail("write", code, e, left);
+        Fail("write", code(), e, left);
     }
 }
 

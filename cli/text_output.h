@@ -35,6 +35,13 @@ public:
     /// or Interrupted when a stop signal came while the write waited for a stalled reader.
     void Write(std::string_view text, std::optional<std::int32_t> code, const WhatIsLeft& left);
 
+    /// As Write, for bytes that hold the texts of several codes: code() names the one being written
+    /// when the output fails, and may look at BytesWritten() to find it.
+    void Write(std::string_view text, const std::function<std::optional<std::int32_t>()>& code, const WhatIsLeft& left);
+
+    /// Bytes the output has taken so far, those of a write that failed part-way included.
+    [[nodiscard]] std::uint64_t BytesWritten() const noexcept { return m_file ? m_file->BytesWritten() : 0; }
+
     /// Closes a file that was opened; throws FileFailure ("cannot close ...").
     void Close(std::optional<std::int32_t> code, const WhatIsLeft& left);
 

@@ -138,7 +138,11 @@ OutputFile::OutputFile(StandardOutputTag) noexcept
     : m_handle(GetStdHandle(STD_OUTPUT_HANDLE)), m_open(true), m_owned(false) {}
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : m_handle(other.m_handle), m_open(other.m_open), m_owned(other.m_owned), m_stop(other.m_stop) {
+    : m_handle(other.m_handle),
+      m_open(other.m_open),
+      m_owned(other.m_owned),
+      m_stop(other.m_stop),
+      m_written(other.m_written) {
     other.m_open = false;
 }
 
@@ -154,6 +158,7 @@ void OutputFile::Write(const char* data, std::size_t size) {
         }
         if (written == 0) throw EInOutError(kErrorDiskFull);
         cameUpShort = written < asked;
+        m_written += written;
         data += written;
         size -= written;
     }
@@ -193,7 +198,7 @@ OutputFile::OutputFile(const std::string& fileName, NewFileTag) : m_fd(-1), m_op
 OutputFile::OutputFile(StandardOutputTag) noexcept : m_fd(STDOUT_FILENO), m_open(true), m_owned(false) {}
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : m_fd(other.m_fd), m_open(other.m_open), m_owned(other.m_owned), m_stop(other.m_stop) {
+    : m_fd(other.m_fd), m_open(other.m_open), m_owned(other.m_owned), m_stop(other.m_stop), m_written(other.m_written) {
     other.m_open = false;
 }
 
@@ -216,6 +221,7 @@ void OutputFile::Write(const char* data, std::size_t size) {
         }
         if (written == 0) throw EInOutError(kErrorDiskFull);
         cameUpShort = static_cast<std::size_t>(written) < asked;
+        m_written += static_cast<std::uint64_t>(written);
         data += written;
         size -= static_cast<std::size_t>(written);
     }

@@ -358,6 +358,15 @@ TEST_F(CliProgram, ReportsWriteFaultsInTheSystemsWordsAndLeavesNothingCutShortUn
              "cannot write '{D}/all.txt' (code 2): File too large. 2 instances are complete; the next, code 2, is "
              "cut short.",
              {{"all.txt", Prefix(Stream(CodesFromTo(0, 9)), 40000)}}},
+            // Instances go out in runs of several with one write: the limit falls at the end of the
+            // 17th, in the second run, and the 18th is the one cut short.
+            {"a file-size limit at an instance's end, past the first run",
+             nullptr,
+             {"-j", "1", "-o", "{D}/all.txt", "0..39"},
+             17 * 16064,
+             "cannot write '{D}/all.txt' (code 17): File too large. 17 instances are complete; the next, code 17, "
+             "is cut short.",
+             {{"all.txt", Prefix(Stream(CodesFromTo(0, 39)), 17 * 16064)}}},
             {"a file-size limit on a folder",
              nullptr,
              {"-d", "{D}/inst", "0..9"},

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,9 @@ public:
     void Write(const char* data, std::size_t size);
     void Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
 
+    /// Bytes the system has taken so far, those of a write that failed part-way included.
+    [[nodiscard]] std::uint64_t BytesWritten() const noexcept { return m_written; }
+
     /// Closes the file; throws EInOutError. Standard output is not closed. Closing twice does nothing.
     void Close();
 
@@ -65,6 +69,7 @@ private:
     bool m_open;
     bool m_owned;
     bool (*m_stop)() noexcept = nullptr;
+    std::uint64_t m_written = 0;
 };
 
 /// The code of a name that is taken (ERROR_FILE_EXISTS).
