@@ -2,7 +2,7 @@
 # Compares the window program's start-up with the smallest Qt Widgets program with one field and
 # one button, on a virtual X screen: median time from launch to the first mapped window, and median
 # peak memory and processor time then, over RUNS starts each, taken in turns so that a busier moment of the machine
-# weighs on both alike.
+# weighs on both alike; and the median time until the first picture is drawn.
 # Usage: startup.sh PROBE [RUNS]
 set -euo pipefail
 probe=$1
@@ -17,7 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
     done
 ' _ "$probe" "$runs" | sort -k1,1 -k2,2n | awk '
     # Sorted by mode and time: the median time is the middle line of each mode; memory likewise.
-    { t[$1, ++n[$1]] = $2; kb[$1, n[$1]] = $3; cpu[$1, n[$1]] = $4 }
+    { t[$1, ++n[$1]] = $2; kb[$1, n[$1]] = $3; cpu[$1, n[$1]] = $4; drawn[$1, n[$1]] = $5 }
     # The median of another column, which needs its own order.
     function other(a, mode, count,    m, k, j, x) {
         for (k = 1; k <= count; ++k) m[k] = a[mode, k]
@@ -33,8 +33,9 @@ here=$(cd "$(dirname "$0")" && pwd)
             ms[mode] = middle(t, mode, count)
             mem[mode] = other(kb, mode, count)
             proc[mode] = other(cpu, mode, count)
+            draw[mode] = other(drawn, mode, count)
         }
-        printf "minimal  start %7.1f ms   peak memory %7d KiB   processor %6.1f ms\n", ms["minimal"], mem["minimal"], proc["minimal"]
-        printf "form     start %7.1f ms   peak memory %7d KiB   processor %6.1f ms\n", ms["form"], mem["form"], proc["form"]
-        printf "ratio    start %7.2f      peak memory %7.2f       processor %6.2f   (medians of %d starts each)\n", ms["form"] / ms["minimal"], mem["form"] / mem["minimal"], proc["form"] / proc["minimal"], n["form"]
+        printf "minimal  start %7.1f ms   peak memory %7d KiB   processor %6.1f ms   drawn %7.1f ms\n", ms["minimal"], mem["minimal"], proc["minimal"], draw["minimal"]
+        printf "form     start %7.1f ms   peak memory %7d KiB   processor %6.1f ms   drawn %7.1f ms\n", ms["form"], mem["form"], proc["form"], draw["form"]
+        printf "ratio    start %7.2f      peak memory %7.2f       processor %6.2f      drawn %7.2f      (medians of %d starts each)\n", ms["form"] / ms["minimal"], mem["form"] / mem["minimal"], proc["form"] / proc["minimal"], draw["form"] / draw["minimal"], n["form"]
     }'

@@ -1,8 +1,9 @@
 // Start-up cost of the window program against the smallest Qt Widgets program with one field and
 // one button: time from launch to the window first shown, peak memory and processor time at that
-// moment. The launch time is the caller's clock reading just before starting the probe (nanoseconds
-// since the epoch, as `date +%s%N` gives it); without one the time is counted from main.
-// Prints: milliseconds, peak resident KiB, processor milliseconds.
+// moment, and the time until its first picture is drawn and handed to the window system. The launch
+// time is the caller's clock reading just before starting the probe (nanoseconds since the epoch, as
+// `date +%s%N` gives it); without one the time is counted from main.
+// Prints: milliseconds to shown, peak resident KiB, processor milliseconds, milliseconds to drawn.
 // Usage: startup_probe form|minimal [LAUNCH_NS]
 #include <sys/resource.h>
 
@@ -49,7 +50,10 @@ long PeakResidentKilobytes() {
     return -1;
 }
 
-// Reports once the window is exposed, then quits.
+double MillisecondsSince(std::int64_t launch) { return static_cast<double>(NowNanoseconds() - launch) / 1e6; }
+
+// Reports once the window is exposed and its first picture drawn (which the exposure itself
+// starts), then quits.
 class ExposeWatcher : public QObject {
 public:
     explicit ExposeWatcher(std::int64_t launch) : m_launch(launch) {}
@@ -58,9 +62,13 @@ public:
             auto* window = qobject_cast<QWindow*>(watched);
             if (window && window->isExposed()) {
                 m_done = true;
-                std::printf("%.3f %ld %.1f\n", static_cast<double>(NowNanoseconds() - m_launch) / 1e6,
-                            PeakResidentKilobytes(), ProcessorMilliseconds());
-                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+                const double shown = MillisecondsSince(m_launch);
+                const long kilobytes = PeakResidentKilobytes();
+                const double processor = ProcessorMilliseconds();
+                QTimer::singleShot(0, qApp, [this, shown, kilobytes, processor] {
+                    std::printf("%.3f %ld %.1f %.3f\n", shown, kilobytes, processor, MillisecondsSince(m_launch));
+                    QCoreApplication::quit();
+                });
             }
         }
         return false;
