@@ -413,13 +413,13 @@ TForm1::TForm1(std::optional<ScreenMetrics> metrics) {
 
     // Step 1: the window's font for the screen's resolution; step 2 (in BuildControls): the
     // controls for the height of "0" in that font, which is the designed font's text height at
-    // that character height, whatever face stands in for it.
-    const int pixelsPerInch = metrics ? metrics->pixelsPerInch : LogicalPixelsPerInch();
-    const int windowFontHeight = WindowFontHeightForScreen(kDesignedWindowFontHeight, pixelsPerInch);
-    setFont(DesignFont(kRasterFace, windowFontHeight, false, false));
+    // that character height, whatever face stands in for it. The fonts themselves follow in
+    // ApplyFonts, once the window is shown.
+    m_pixelsPerInch = metrics ? metrics->pixelsPerInch : LogicalPixelsPerInch();
+    m_windowFontHeight = WindowFontHeightForScreen(kDesignedWindowFontHeight, m_pixelsPerInch);
 
     BuildScrollBox();
-    BuildControls(pixelsPerInch, DesignedTextHeight(windowFontHeight));
+    BuildControls(m_pixelsPerInch, DesignedTextHeight(m_windowFontHeight));
     SaveDialog1 = new TSaveDialog(this);
 
     move(kWindowLeft, kWindowTop);
@@ -456,16 +456,29 @@ void TForm1::BuildControls(int pixelsPerInch, int textHeight) {
         QWidget* widget = std::visit([&](auto member) { return Build(*this, member, row, parent); }, row.member);
         widget->setObjectName(QString::fromStdString(c.name));
         widget->setGeometry(c.left, c.top, c.width, c.height);
-        if (row.face) widget->setFont(DesignFont(QString::fromLatin1(row.face), c.fontHeight, true, row.italic));
+        if (widget == Panel1) client->setFixedSize(c.left + c.width, c.top + c.height);
+    }
+}
 
-        if (widget == Panel1) {
-            client->setFixedSize(c.left + c.width, c.top + c.height);
-        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+// Finding and loading the fonts is most of what the window costs before it can be drawn. Run
+// once the window is shown, that overlaps with the window system mapping it, and it is done before
+// the window is first drawn, when it is exposed at the latest.
+void TForm1::ApplyFonts() {
+    if (m_fontsApplied) return;
+    m_fontsApplied = true;
+    const int textHeight = DesignedTextHeight(m_windowFontHeight);
+    for (const ControlRow& row : Controls()) {
+        const ControlGeometry c = ScaleControl(row.designed, textHeight, m_pixelsPerInch);
+        QWidget* widget = std::visit([this](auto member) -> QWidget* { return this->*member; }, row.member);
+        if (row.face) widget->setFont(DesignFont(QString::fromLatin1(row.face), c.fontHeight, true, row.italic));
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
             label->adjustSize();  // labels size themselves to their text, keeping left and top
         } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
             edit->resize(c.width, QFontMetrics(edit->font()).height() + kFieldFrame);
         }
     }
+    // The window's own font last: Panel1 has its own by then, and no control on it takes this one.
+    setFont(DesignFont(kRasterFace, m_windowFontHeight, false, false));
 }
 
 bool TForm1::focusNextPrevChild(bool next) {
@@ -481,6 +494,7 @@ void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_outerSizeFitted) {
         m_outerSizeFitted = true;
+        QTimer::singleShot(0, this, &TForm1::ApplyFonts);  // while the window system maps the window
         // The frame is known only once the window is on screen; the stored size is the outer one.
         QTimer::singleShot(0, this, &TForm1::FitOuterSize);
         // The icon once the window is drawn: X11 takes every size of it into the window's
@@ -493,7 +507,10 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Expose && watched == windowHandle()) GiveIconSoon();
+    if (event->type() == QEvent::Expose && watched == windowHandle()) {
+        ApplyFonts();  // before the first drawing, if the window came before the timer
+        GiveIconSoon();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -45,7 +45,8 @@ struct ScreenMetrics {
 class TForm1 : public QWidget {
 public:
     /// Builds the window and applies the start-up adjustments for the given metrics, or for the
-    /// screen the window opens on when none are given.
+    /// screen the window opens on when none are given. The fonts, and the sizes of the labels and
+    /// fields that follow from them, are set once the window is shown, before it is first drawn.
     explicit TForm1(std::optional<ScreenMetrics> metrics = std::nullopt);
     ~TForm1() override;
 
@@ -89,10 +90,14 @@ private:
     void BuildScrollBox();
     void BuildControls(int pixelsPerInch, int textHeight);
     void FitOuterSize();
+    void ApplyFonts();
     void GiveIconSoon();
 
     bool m_outerSizeFitted = false;
     bool m_iconGiven = false;
+    bool m_fontsApplied = false;
+    int m_pixelsPerInch = kDesignedPixelsPerInch;
+    int m_windowFontHeight = kDesignedWindowFontHeight;
     int m_frameWaits = 0;
 };
 

@@ -104,6 +104,7 @@ protected:
     void SetUp() override {
         ASSERT_GT(DesktopDpi(), 0) << "UFLGEN_TEST_DPI: the resolution the desktop was given";
         m_form = std::make_unique<TForm1>();
+        m_first = std::make_unique<FirstDrawing>(*m_form);
         ShowInStartupState(*m_form);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
         // The program fits its outer size once the frame is known.
@@ -111,6 +112,7 @@ protected:
     }
 
     std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<FirstDrawing> m_first;  // made before the window is shown
     TempDir m_dir;
 };
 
@@ -129,6 +131,8 @@ TEST_F(Desktop, LaysOutEveryControlByTheRuleAtTheDesktopsResolution) {
                 QFontMetrics(m_form->font()).height());
     ExpectLaidOutByTheRule(*m_form, *resolution);
     ExpectNoLabelClipped(*m_form);
+    // The fonts come while the window system maps the window, and before it is first drawn.
+    m_first->ExpectFinalLooks();
 
     // The panel larger than the client area (at 144 ppi): scroll bars.
     const QRect panel = m_form->Panel1->geometry();

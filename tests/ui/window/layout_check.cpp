@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -110,6 +111,38 @@ void ExpectNoLabelClipped(const TForm1& form) {
             EXPECT_FALSE(other->geometry().intersects(label->geometry()))
                 << "covered by " << other->objectName().toStdString();
         }
+    }
+}
+
+FirstDrawing::FirstDrawing(const TForm1& form) : m_form(form) {
+    form.Panel1->installEventFilter(this);
+    for (QWidget* control : form.Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        control->installEventFilter(this);
+    }
+}
+
+bool FirstDrawing::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint) {
+        const auto* widget = static_cast<const QWidget*>(watched);
+        m_first.try_emplace(widget, Look{widget->font(), widget->geometry(), m_form.font()});
+    }
+    return false;
+}
+
+void FirstDrawing::ExpectFinalLooks() const {
+    QList<QWidget*> controls = m_form.Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    controls.prepend(m_form.Panel1);
+    for (const QWidget* control : controls) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        const auto first = m_first.find(control);
+        if (first == m_first.end()) {
+            // Only what is scrolled out of sight is not drawn yet.
+            EXPECT_TRUE(control->visibleRegion().isEmpty()) << "in sight, never drawn";
+            continue;
+        }
+        EXPECT_EQ(first->second.font, control->font());
+        EXPECT_EQ(first->second.geometry, control->geometry());
+        EXPECT_EQ(first->second.windowFont, m_form.font());
     }
 }
 

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <QFont>
+#include <QObject>
 #include <QRect>
 #include <QString>
+#include <map>
 #include <ostream>
 
 #include "form1.h"
@@ -38,5 +40,26 @@ void ExpectLaidOutByTheRule(const TForm1& form, const Resolution& resolution);
 /// Every label's text is drawn whole: inside the label, the label inside the panel and clear of
 /// the other controls.
 void ExpectNoLabelClipped(const TForm1& form);
+
+/// Keeps the font and place of Panel1 and of every control on it as they were drawn the first
+/// time, and the window's font then. Made before the window is shown.
+class FirstDrawing : public QObject {
+public:
+    explicit FirstDrawing(const TForm1& form);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    /// Every control in sight was drawn, and the first time already with the font and place it
+    /// has now.
+    void ExpectFinalLooks() const;
+
+private:
+    struct Look {
+        QFont font;
+        QRect geometry;
+        QFont windowFont;
+    };
+    const TForm1& m_form;
+    std::map<const QWidget*, Look> m_first;
+};
 
 }  // namespace uflgen::test

@@ -12,10 +12,13 @@ class LayoutRule : public ::testing::TestWithParam<Resolution> {};
 
 TEST_P(LayoutRule, PlacesEveryControlByTheDesignedFontsTextHeightAndClipsNoLabel) {
     TForm1 form(ScreenMetrics{GetParam().pixelsPerInch});
+    const FirstDrawing first(form);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     ExpectLaidOutByTheRule(form, GetParam());
     ExpectNoLabelClipped(form);
+    // The fonts come once the window is shown, and before it is first drawn.
+    first.ExpectFinalLooks();
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, LayoutRule, ::testing::ValuesIn(kResolutions),
