@@ -97,6 +97,17 @@ void BM_StreamSparseText(benchmark::State& state) {
 }
 BENCHMARK(BM_StreamSparseText);
 
+// The stream's path: each client's lines written as soon as its links are drawn.
+void BM_GenerateSparseText(benchmark::State& state) {
+    const std::unique_ptr<char[]> buffer(new char[uflgen::kGeneratedInstanceTextSize]);
+    std::int32_t code = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(uflgen::GenerateInstanceText(code++, buffer.get()));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_GenerateSparseText);
+
 // The yardstick: the hand-written mask generator. It first proves it writes the library's bytes.
 void BM_MaskGeneratorSparseText(benchmark::State& state) {
     const std::unique_ptr<char[]> buffer(new char[uflgen::kInstanceTextBufferSize]);

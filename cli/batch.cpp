@@ -14,7 +14,6 @@
 
 #include "uflgen/generator.h"
 #include "uflgen/instance_text.h"
-#include "uflgen/links.h"
 #include "uflgen/pipeline.h"
 
 namespace uflgen::cli {
@@ -32,52 +31,44 @@ constexpr std::uint64_t kSlotsPerWorker = 2;
 // smaller, so that memory stays near 4 MB of sparse texts whatever -j says.
 constexpr std::uint64_t kMaxRingInstances = 256;
 
-// The texts of consecutive positions, back to back. The sparse text is rendered in place into a
-// buffer with room for the largest text at its end; the other formats append to a string.
+// The texts of consecutive positions, back to back. The sparse text is drawn straight into its
+// lines, in place in a buffer with room for the chunk; the other formats append to a string.
 class Chunk {
 public:
     /// The codes to render, pulled from the feed in order.
     std::vector<std::int32_t> codes;
 
-    // The sparse text is drawn straight into the client lists it is written from; the other
-    // formats need the whole matrix.
-    void Render(InstanceFormat format, CostMatrix& g, LinkTable& links) {
+    // The other formats need the whole matrix.
+    void Render(InstanceFormat format, CostMatrix& g) {
         m_ends.clear();
         m_text.clear();
-        std::size_t used = 0;
-        for (std::size_t k = 0; k < codes.size(); ++k) {
-            const std::int32_t code = codes[k];
-            if (format == InstanceFormat::Sparse) {
-                GenerateInstance(code, links);
-                Reserve(used, codes.size() - k);
-                used += RenderInstanceText(links, m_sparse.get() + used);
-            } else {
-                GenerateInstance(code, g);
-                AppendInstanceText(format, code, g, m_text);
-                used = m_text.size();
+        if (format == InstanceFormat::Sparse) {
+            // Generated texts all have one size, so the buffer is made once and kept.
+            const std::size_t wanted = codes.size() * kGeneratedInstanceTextSize;
+            if (m_capacity < wanted) {
+                // Not value-initialised: only the pages a text reaches are ever touched.
+                m_sparse.reset(new char[wanted]);
+                m_capacity = wanted;
             }
-            m_ends.push_back(used);
+            std::size_t used = 0;
+            for (const std::int32_t code : codes) {
+                used += GenerateInstanceText(code, m_sparse.get() + used);
+                m_ends.push_back(used);
+            }
+            m_bytes = m_sparse.get();
+            return;
         }
-        m_bytes = format == InstanceFormat::Sparse ? m_sparse.get() : m_text.data();
+        for (const std::int32_t code : codes) {
+            GenerateInstance(code, g);
+            AppendInstanceText(format, code, g, m_text);
+            m_ends.push_back(m_text.size());
+        }
+        m_bytes = m_text.data();
     }
 
     [[nodiscard]] InstanceRun Run() const noexcept { return {codes, m_ends, m_bytes}; }
 
 private:
-    // Room for the next text at offset used, planning for `left` texts of a generated instance's
-    // size. Generated texts all have that size, so the buffer is made once and kept.
-    void Reserve(std::size_t used, std::uint64_t left) {
-        if (m_sparse && m_capacity - used >= kInstanceTextBufferSize) return;
-        const std::size_t wanted =
-            used + static_cast<std::size_t>(left - 1) * kGeneratedInstanceTextSize + kInstanceTextBufferSize;
-        const std::size_t capacity = std::max(wanted, m_capacity);
-        // Not value-initialised: only the pages a text reaches are ever touched.
-        std::unique_ptr<char[]> grown(new char[capacity]);
-        if (used > 0) std::copy(m_sparse.get(), m_sparse.get() + used, grown.get());
-        m_sparse = std::move(grown);
-        m_capacity = capacity;
-    }
-
     std::vector<std::size_t> m_ends;  // end of each text
     std::string m_text;
     std::unique_ptr<char[]> m_sparse;
@@ -164,10 +155,9 @@ void RunBatchInRuns(const CodeFeed& feed, std::optional<std::uint64_t> total, In
         [&chunks] { return chunks.Next(); },
         [format, &pool](std::vector<std::int32_t> codes) {
             thread_local CostMatrix g;
-            thread_local LinkTable links;
             Chunk chunk = pool.Take();
             chunk.codes = std::move(codes);
-            chunk.Render(format, g, links);
+            chunk.Render(format, g);
             return chunk;
         },
         {.threads = workers <= 1 ? 0 : workers, .inFlight = std::size_t{workers} * kSlotsPerWorker});

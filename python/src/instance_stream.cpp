@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "uflgen/instance_text.h"
-#include "uflgen/links.h"
 
 namespace uflgen::python {
 namespace {
@@ -135,10 +134,9 @@ InstanceStream::Items InstanceStream::Generate(const Chunk& codes) const {
     Items items(codes.size());
     // Not thread_local: glibc makes a module's thread-local data on first use and aborts the
     // process when it cannot, where this allocation throws and fails the run cleanly.
-    // The sparse text is drawn straight into the client lists it is written from, as the tool's is.
+    // The sparse text is written client by client as it is drawn, as the tool's is.
     const bool sparse = m_format == InstanceFormat::Sparse;
-    std::unique_ptr<LinkTable> links = sparse ? std::make_unique<LinkTable>() : nullptr;
-    std::unique_ptr<char[]> buffer(sparse ? new char[kInstanceTextBufferSize] : nullptr);
+    std::unique_ptr<char[]> buffer(sparse ? new char[kGeneratedInstanceTextSize] : nullptr);
     std::unique_ptr<CostMatrix> scratch = m_format && !sparse ? std::make_unique<CostMatrix>() : nullptr;
     for (std::size_t k = 0; k < codes.size(); ++k) {
         StreamItem& item = items[k];
@@ -147,8 +145,7 @@ InstanceStream::Items InstanceStream::Generate(const Chunk& codes) const {
             item.matrix = MatrixPool::Take();
             GenerateInstance(item.code, *item.matrix);
         } else if (sparse) {
-            GenerateInstance(item.code, *links);
-            item.text.assign(buffer.get(), RenderInstanceText(*links, buffer.get()));
+            item.text.assign(buffer.get(), GenerateInstanceText(item.code, buffer.get()));
         } else {
             GenerateInstance(item.code, *scratch);
             AppendInstanceText(*m_format, item.code, *scratch, item.text);

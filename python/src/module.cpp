@@ -77,10 +77,9 @@ py::bytes TextOfCode(py::handle code, InstanceFormat format) {
     {
         const py::gil_scoped_release unlocked;
         if (format == InstanceFormat::Sparse) {
-            // Straight from the client lists, as the tool and the window write it.
-            const auto links = std::make_unique<LinkTable>();
-            GenerateInstance(value, *links);
-            RenderInstanceText(*links, text);
+            // Written client by client as it is drawn, as the tool writes it.
+            text.resize(kGeneratedInstanceTextSize);
+            text.resize(GenerateInstanceText(value, text.data()));
         } else {
             CostMatrix g;
             GenerateInstance(value, g);

@@ -7,6 +7,7 @@
 
 #include "uflgen/formats.h"
 #include "uflgen/generator.h"
+#include "uflgen/instance_text.h"
 
 namespace uflgen {
 namespace {
@@ -55,6 +56,22 @@ TEST(FormatBytes, StayTheOldWritersBytesForTheCodesZeroTo9999) {
             EXPECT_EQ(hash, pinned.blocks[block]) << name << ", codes " << block * kBlock << ".."
                                                   << (block + 1) * kBlock - 1 << ": 0x" << std::hex << hash << "ull";
         }
+    }
+}
+
+TEST(FormatBytes, TheSparseTextDrawnStraightFromTheCodeHasThePinnedBytes) {
+    // The stream's way, from the code to its lines with no matrix between, in one reused buffer.
+    const PinnedFormat* sparse = nullptr;
+    for (const PinnedFormat& pinned : kPinned) sparse = pinned.format == InstanceFormat::Sparse ? &pinned : sparse;
+    ASSERT_NE(sparse, nullptr);
+    std::string buffer(kGeneratedInstanceTextSize, '\x7f');
+    for (int block = 0; block < kBlocks; ++block) {
+        std::uint64_t hash = 0xcbf29ce484222325ull;
+        for (int code = block * kBlock; code < (block + 1) * kBlock; ++code) {
+            ASSERT_EQ(GenerateInstanceText(code, buffer.data()), kGeneratedInstanceTextSize) << "code " << code;
+            hash = Digest(buffer, hash);
+        }
+        EXPECT_EQ(hash, sparse->blocks[block]) << "codes " << block * kBlock << ".." << (block + 1) * kBlock - 1;
     }
 }
 

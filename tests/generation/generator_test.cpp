@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "instance_draws.h"
@@ -142,6 +143,10 @@ TEST(GenerateInstance, LeavesTheSourceInTheStateOfTheLastDraw) {
         LinkTable links;
         GenerateInstance(code, links, random);
         EXPECT_EQ(random.State(), reference.states.back()) << code;
+        random.Seed(1);
+        std::string text(kGeneratedInstanceTextSize, ' ');
+        GenerateInstanceText(code, text.data(), random);
+        EXPECT_EQ(random.State(), reference.states.back()) << code;
     }
 }
 
@@ -160,6 +165,7 @@ TEST(GenerateInstance, DrawsTheSameLinksAsItPutsIntoAMatrix) {
     // The table is reused from code to code: nothing of the previous instance may stay.
     LinkTable drawn;
     CostMatrix filled;
+    std::string text(kGeneratedInstanceTextSize, '\x7f');
     for (const std::int32_t code : SpreadOfCodes()) {
         const CostMatrix g = MakeInstance(code);
         GenerateInstance(code, drawn);
@@ -177,8 +183,12 @@ TEST(GenerateInstance, DrawsTheSameLinksAsItPutsIntoAMatrix) {
         filled.Fill(-7);  // every entry is written: nothing of what was there may stay
         drawn.FillMatrix(filled);
         ASSERT_EQ(filled, g) << "code " << code;
-        // The matrix's text is pinned by digests; the fast path must write the same bytes.
-        ASSERT_EQ(RenderInstanceText(drawn), RenderInstanceText(g)) << "code " << code;
+        // The matrix's text is pinned by digests; the fast paths must write the same bytes, the one
+        // that writes each client's lines as it draws them too, over what the last code left.
+        const std::string expected = RenderInstanceText(g);
+        ASSERT_EQ(RenderInstanceText(drawn), expected) << "code " << code;
+        ASSERT_EQ(GenerateInstanceText(code, text.data()), expected.size()) << "code " << code;
+        ASSERT_EQ(text, expected) << "code " << code;
     }
 }
 

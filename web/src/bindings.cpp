@@ -19,7 +19,6 @@
 #include "uflgen/formats.h"
 #include "uflgen/generator.h"
 #include "uflgen/instance_text.h"
-#include "uflgen/links.h"
 #include "uflgen/solution.h"
 #include "uflgen/version.h"
 
@@ -33,7 +32,6 @@ std::unique_ptr<char[]> g_buffer;
 std::size_t g_capacity = 0;
 std::string g_text;
 CostMatrix g_matrix;
-LinkTable g_links;
 
 val ParseCodeText(const std::string& text) {
     val result = val::object();
@@ -111,11 +109,10 @@ double AppendInstances(const std::string& formatName, std::int32_t first, std::i
     const InstanceFormat format = FormatNamed(formatName).format;
     for (std::int64_t code = first; code < std::int64_t{first} + count; ++code) {
         if (format == InstanceFormat::Sparse) {
-            // Drawn into a link table and rendered in place: the window's files are the page's bulk
-            // work, and a matrix, a copy or a zero-fill of the buffer shows.
-            GenerateInstance(static_cast<std::int32_t>(code), g_links);
-            Reserve(kInstanceTextBufferSize);
-            g_used += RenderInstanceText(g_links, g_buffer.get() + g_used);
+            // Written in place client by client as it is drawn: the window's files are the page's
+            // bulk work, and a matrix, a copy or a zero-fill of the buffer shows.
+            Reserve(kGeneratedInstanceTextSize);
+            g_used += GenerateInstanceText(static_cast<std::int32_t>(code), g_buffer.get() + g_used);
         } else {
             GenerateInstance(static_cast<std::int32_t>(code), g_matrix);
             g_text.clear();

@@ -41,6 +41,16 @@ inline constexpr std::size_t kInstanceTextBufferSize = kMaxInstanceTextSize;
 ///     out += uflgen::RenderInstanceText(links, out);
 std::size_t RenderInstanceText(const LinkTable& links, char* out) noexcept;
 
+/// Writes the text of the code's instance into out, which must hold kGeneratedInstanceTextSize
+/// bytes, and returns its size (always kGeneratedInstanceTextSize): the bytes of
+/// RenderInstanceText of GenerateInstance(code, ...), each client's lines written as soon as its
+/// links are drawn, with neither a matrix nor a link table between. random is left as
+/// GenerateInstance leaves it. This is the fastest way from a code to its text.
+std::size_t GenerateInstanceText(std::int32_t code, char* out, RandomSource& random) noexcept;
+
+/// GenerateInstanceText with a random source of its own.
+std::size_t GenerateInstanceText(std::int32_t code, char* out) noexcept;
+
 /// Renders the text of links into text, replacing its contents.
 void RenderInstanceText(const LinkTable& links, std::string& text);
 
