@@ -44,6 +44,9 @@ constexpr std::uint64_t kGreedyNoise = 6144;
 constexpr int kRefuteSteps = 20;
 constexpr int kAssignmentSteps = 12;
 constexpr int kRootAssignmentSteps = 300;
+// The share of the last step's lightest heavy facility weight above which the next step looks for
+// its heaviest facilities first (see Heaviest).
+constexpr double kRefuteFloor = 0.8;
 // The refutation's Polyak step aims at a weight difference this share of the total beyond the
 // proof: aiming at the proof itself would stop just short of it as the steps shrink.
 constexpr double kRefuteOvershoot = 0.05;
@@ -107,6 +110,19 @@ Mask SelectBest(const Table<int, kN>& items, int count, int budget, const Table<
     return selected;
 }
 
+// One node's refutation laid out for its steps, in numbers of its own: the uncovered clients
+// 0..clientCount - 1 and the allowed facilities that serve one of them 0..facilityCount - 1, each
+// facility with its uncovered clients. Built once per node, it spares every step the walk over
+// sets and over clients covered already, and keeps the facilities' weights side by side.
+struct RefuteLinks {
+    Table<int, kM> clients;  // the client of each number
+    int clientCount = 0;
+    Table<int, kN> facilities;  // the facility of each number
+    int facilityCount = 0;
+    Table<int, kN + 1> start;  // facility f's clients: client[start[f]] to client[start[f + 1] - 1]
+    std::vector<int> client;   // room for every link of the matrix
+};
+
 // The members of a cover, for the shrinking steps.
 struct Members {
     Table<int, kN> items{};
@@ -142,11 +158,13 @@ private:
     [[nodiscard]] int BranchOptions(const Mask& uncovered, const Mask& allowed, Table<int, kN>& options) const;
     [[nodiscard]] int DropDominated(const Mask& uncovered, Mask& allowed, Table<int, kN>& options, int count,
                                     bool costsMatter) const;
-    void FacilityWeights(const Mask& uncovered, const Weights& u, Table<double, kN>& weight) const;
-    [[nodiscard]] bool RefuteStep(const Mask& uncovered, const Mask& top, double gap, double total, Weights& u) const;
+    void GatherRefuteLinks(const Mask& uncovered, const Mask& allowed) const;
+    void FacilityWeights(const Weights& w, Table<double, kN>& weight) const;
+    [[nodiscard]] Mask Heaviest(const Table<double, kN>& weight, int budget, double floor, double& sum,
+                                double& last) const;
+    [[nodiscard]] bool RefuteStep(const Mask& top, double gap, double& total, Weights& w) const;
     [[nodiscard]] CoverTest TestCover(const Mask& uncovered, Mask& allowed, int budget, Weights& u, Mask& cover) const;
-    [[nodiscard]] bool Settle(const Mask& uncovered, Mask& allowed, const Table<int, kN>& useful, int count, int budget,
-                              const Weights& u) const;
+    [[nodiscard]] bool Settle(Mask& allowed, int budget, const Weights& w) const;
     [[nodiscard]] bool NothingBetter(std::int64_t scaledBound) const;
     void ReducedCosts(const Multipliers& v, Table<std::int64_t, kN>& reduced) const;
     [[nodiscard]] bool AssignmentStep(const Mask& open, std::int64_t value, double theta, Multipliers& v) const;
@@ -174,6 +192,9 @@ private:
     std::int64_t m_scale = 1;
     // costDominators[i]: facilities that serve each of i's clients at no higher cost than i.
     Table<Mask, kN> m_costDominators{};
+    // The refutation's scratch: TestCover fills it for its node and reads it only until it returns,
+    // so that one buffer serves every node, whatever the depth of the search.
+    mutable RefuteLinks m_refute;
 
     Mask m_found;
     Mask m_best;
@@ -208,6 +229,7 @@ CoverSearch::CoverSearch(const Problem& problem, Limits& limits) : m_p(problem),
         }
     }
     m_colStart[kM] = static_cast<int>(m_colFacility.size());
+    m_refute.client.resize(m_rowClient.size());
     m_p.facilities.ForEach([&](int i) {
         m_p.facilities.ForEach([&](int k) {
             if (k == i || !Covers(i).SubsetOf(Covers(k))) return;
@@ -435,115 +457,168 @@ int CoverSearch::DropDominated(const Mask& uncovered, Mask& allowed, Table<int, 
 // best weights reach the linear programming bound of the covering problem. Without a proof, the
 // best weights still close the facilities that no cover by budget facilities can contain.
 CoverTest CoverSearch::TestCover(const Mask& uncovered, Mask& allowed, int budget, Weights& u, Mask& cover) const {
-    Table<int, kN> useful;
-    int count = 0;
-    allowed.ForEach([&](int i) {
-        if (Covers(i).Intersects(uncovered)) useful[count++] = i;
-    });
-    if (count <= budget) {
+    GatherRefuteLinks(uncovered, allowed);
+    const RefuteLinks& links = m_refute;
+    if (links.facilityCount <= budget) {
         // Every useful facility fits in the budget; each uncovered client has one (checked by the caller).
-        for (int k = 0; k < count; ++k) cover.Set(useful[k]);
+        for (int f = 0; f < links.facilityCount; ++f) cover.Set(links.facilities[f]);
         return CoverTest::Covered;
     }
-    const int size = uncovered.Count();
-    Minus(m_p.clients, uncovered).ForEach([&](int j) { u[j] = 0; });
+    const int size = links.clientCount;
+    // The steps work on the weights by the refutation's client numbers. The proof compares weights
+    // with their total only, so the steps need not scale them back to one per client: the weights
+    // handed on are scaled once at the end.
+    Weights w;
     double total = 0;
-    uncovered.ForEach([&](int j) { total += u[j]; });
+    for (int c = 0; c < size; ++c) total += (w[c] = u[links.clients[c]]);
     if (!(total > 0)) {
-        uncovered.ForEach([&](int j) { u[j] = 1; });
+        for (int c = 0; c < size; ++c) w[c] = 1;
         total = size;
     }
-    Weights best = u;
-    double bestGap = std::numeric_limits<double>::infinity();
+    Weights best = w;
+    double bestTotal = total;
+    double bestShare = std::numeric_limits<double>::infinity();  // the least gap per unit of total
     Table<double, kN> weight;
+    double threshold = 0;
     for (int step = 0; step < kRefuteSteps; ++step) {
-        FacilityWeights(uncovered, u, weight);
+        FacilityWeights(w, weight);
         double heaviest = 0;
-        double threshold = 0;
-        const Mask top = SelectBest(useful, count, budget, weight, std::greater<>(), heaviest, threshold);
+        const Mask top = Heaviest(weight, budget, threshold * kRefuteFloor, heaviest, threshold);
         const double gap = heaviest - total;
-        if (gap < bestGap) {
-            bestGap = gap;
-            best = u;
+        if (gap / total < bestShare) {
+            bestShare = gap / total;
+            best = w;
+            bestTotal = total;
         }
         if (gap < 0) break;
-        if (!RefuteStep(uncovered, top, gap, total, u)) {
-            cover = top;
+        if (!RefuteStep(top, gap, total, w)) {
+            top.ForEach([&](int f) { cover.Set(links.facilities[f]); });
             return CoverTest::Covered;
         }
-        total = size;
     }
-    u = best;
-    return Settle(uncovered, allowed, useful, count, budget, u) ? CoverTest::Refuted : CoverTest::Open;
+    const double rescale = size / bestTotal;
+    for (int c = 0; c < size; ++c) u[links.clients[c]] = best[c] * rescale;
+    return Settle(allowed, budget, best) ? CoverTest::Refuted : CoverTest::Open;
 }
 
-// Each facility's weight: the sum of its uncovered clients' weights.
-void CoverSearch::FacilityWeights(const Mask& uncovered, const Weights& u, Table<double, kN>& weight) const {
-    const int* facility = m_colFacility.data();
-    weight.Fill(0);
+// The budget heaviest of the refutation's facilities by their numbers, as SelectBest picks them:
+// returns them, adds their weight to sum and gives the lightest one's weight in last. Only the
+// facilities at least floor heavy are looked at when there are budget of them, as they then hold
+// the heaviest: the last step's lightest pick, a little lower, leaves few.
+Mask CoverSearch::Heaviest(const Table<double, kN>& weight, int budget, double floor, double& sum, double& last) const {
+    const int count = m_refute.facilityCount;
+    Table<int, kN> items;
+    int heavy = 0;
+    for (int f = 0; f < count; ++f) {
+        items[heavy] = f;
+        heavy += weight[f] >= floor ? 1 : 0;
+    }
+    if (heavy < budget) {
+        for (int f = 0; f < count; ++f) items[f] = f;
+        heavy = count;
+    }
+    return SelectBest(items, heavy, budget, weight, std::greater<>(), sum, last);
+}
+
+// Numbers the uncovered clients and the allowed facilities that serve one, and lists each such
+// facility's uncovered clients (see RefuteLinks).
+void CoverSearch::GatherRefuteLinks(const Mask& uncovered, const Mask& allowed) const {
+    RefuteLinks& links = m_refute;
+    Table<int, kM> number;
+    int size = 0;
     uncovered.ForEach([&](int j) {
-        const double uj = u[j];
-        for (int p = m_colStart[j]; p < m_colStart[j + 1]; ++p) weight[facility[p]] += uj;
+        links.clients[size] = j;
+        number[j] = size++;
     });
+    links.clientCount = size;
+    int* client = links.client.data();
+    int count = 0;
+    int end = 0;
+    allowed.ForEach([&](int i) {
+        if (!Covers(i).Intersects(uncovered)) return;
+        links.facilities[count] = i;
+        links.start[count++] = end;
+        for (int p = m_rowStart[i]; p < m_rowStart[i + 1]; ++p) {
+            const int j = m_rowClient[static_cast<std::size_t>(p)];
+            client[end] = number[j];
+            end += uncovered.Test(j) ? 1 : 0;
+        }
+    });
+    links.start[count] = end;
+    links.facilityCount = count;
 }
 
-// One subgradient step of the refutation from the heaviest facilities top, whose weight exceeds
-// the clients' total by gap: up for the clients they miss, down for those they share, then scaled
-// back to a total of one per client. Returns false, leaving u, when top serves every uncovered
-// client: a cover within the budget.
-bool CoverSearch::RefuteStep(const Mask& uncovered, const Mask& top, double gap, double total, Weights& u) const {
-    Table<int, kM> hits{};
-    top.ForEach([&](int i) {
-        for (int p = m_rowStart[i]; p < m_rowStart[i + 1]; ++p) ++hits[m_rowClient[static_cast<std::size_t>(p)]];
+// Each facility's weight: the sum of its uncovered clients' weights w, both by the refutation's
+// numbers.
+void CoverSearch::FacilityWeights(const Weights& w, Table<double, kN>& weight) const {
+    const RefuteLinks& links = m_refute;
+    const int* client = links.client.data();
+    for (int f = 0; f < links.facilityCount; ++f) {
+        double sum = 0;
+        for (int p = links.start[f]; p < links.start[f + 1]; ++p) sum += w[client[p]];
+        weight[f] = sum;
+    }
+}
+
+// One subgradient step of the refutation from the budget heaviest facilities, whose weight exceeds
+// the clients' total by gap: up for the clients they miss, down for those they share; total
+// becomes the new weights' sum. Returns false, leaving w, when they serve every uncovered client:
+// a cover within the budget.
+bool CoverSearch::RefuteStep(const Mask& top, double gap, double& total, Weights& w) const {
+    const RefuteLinks& links = m_refute;
+    const int* client = links.client.data();
+    Table<int, kM> miss;  // 1 - the number of heavy facilities serving each client
+    for (int c = 0; c < links.clientCount; ++c) miss[c] = 1;
+    top.ForEach([&](int f) {
+        for (int p = links.start[f]; p < links.start[f + 1]; ++p) --miss[client[p]];
     });
-    double norm = 0;
+    int norm = 0;
     bool missed = false;
-    uncovered.ForEach([&](int j) {
-        norm += (1.0 - hits[j]) * (1.0 - hits[j]);
-        missed = missed || hits[j] == 0;
-    });
+    for (int c = 0; c < links.clientCount; ++c) {
+        norm += miss[c] * miss[c];
+        missed = missed || miss[c] == 1;
+    }
     if (!missed) return false;
     // A Polyak step towards a difference in favour of the proof (kRefuteOvershoot).
     const double length = (gap + kRefuteOvershoot * total) / norm;
-    double newTotal = 0;
-    uncovered.ForEach([&](int j) {
-        u[j] = std::max(0.0, u[j] + length * (1 - hits[j]));
-        newTotal += u[j];
-    });
-    const double rescale = uncovered.Count() / newTotal;
-    uncovered.ForEach([&](int j) { u[j] *= rescale; });
+    total = 0;
+    for (int c = 0; c < links.clientCount; ++c) {
+        w[c] = std::max(0.0, w[c] + length * miss[c]);
+        total += w[c];
+    }
     return true;
 }
 
 // The refutation's comparison in integers, so that no proof rests on rounding: true when the
-// weights prove that no budget facilities serve every client. Otherwise it closes each facility
-// that is too light to be part of such a cover: its weight and the budget - 1 heaviest others
-// together stay below the total.
-bool CoverSearch::Settle(const Mask& uncovered, Mask& allowed, const Table<int, kN>& useful, int count, int budget,
-                         const Weights& u) const {
+// weights w (by the refutation's numbers) prove that no budget facilities serve every client.
+// Otherwise it closes each facility that is too light to be part of such a cover: its weight and
+// the budget - 1 heaviest others together stay below the total.
+bool CoverSearch::Settle(Mask& allowed, int budget, const Weights& w) const {
+    const RefuteLinks& links = m_refute;
+    const int* client = links.client.data();
     double largest = 0;
-    uncovered.ForEach([&](int j) { largest = std::max(largest, u[j]); });
+    for (int c = 0; c < links.clientCount; ++c) largest = std::max(largest, w[c]);
     if (!(largest > 0)) return false;
-    Table<std::int64_t, kM> q{};
+    Table<std::int64_t, kM> q;
     std::int64_t total = 0;
-    uncovered.ForEach([&](int j) {
-        q[j] = static_cast<std::int64_t>(u[j] / largest * static_cast<double>(std::int64_t{1} << kSettleBits));
-        total += q[j];
-    });
-    Table<std::int64_t, kN> weight{};
-    Table<std::int64_t, kN> sorted{};
-    for (int k = 0; k < count; ++k) {
-        const int i = useful[k];
-        for (int p = m_rowStart[i]; p < m_rowStart[i + 1]; ++p)
-            weight[i] += q[m_rowClient[static_cast<std::size_t>(p)]];
-        sorted[k] = weight[i];
+    for (int c = 0; c < links.clientCount; ++c) {
+        q[c] = static_cast<std::int64_t>(w[c] / largest * static_cast<double>(std::int64_t{1} << kSettleBits));
+        total += q[c];
+    }
+    const int count = links.facilityCount;
+    Table<std::int64_t, kN> weight;
+    Table<std::int64_t, kN> sorted;
+    for (int f = 0; f < count; ++f) {
+        std::int64_t sum = 0;
+        for (int p = links.start[f]; p < links.start[f + 1]; ++p) sum += q[client[p]];
+        sorted[f] = weight[f] = sum;
     }
     std::partial_sort(sorted.begin(), sorted.begin() + budget, sorted.begin() + count, std::greater<>());
     std::int64_t others = 0;  // the budget - 1 heaviest
     for (int k = 0; k + 1 < budget; ++k) others += sorted[k];
     if (total > others + sorted[budget - 1]) return true;
-    for (int k = 0; k < count; ++k) {
-        if (weight[useful[k]] + others < total) allowed.Reset(useful[k]);
+    for (int f = 0; f < count; ++f) {
+        if (weight[f] + others < total) allowed.Reset(links.facilities[f]);
     }
     return false;
 }
