@@ -40,9 +40,11 @@ constexpr std::int64_t kGreedyUnit = 4096;
 constexpr std::uint64_t kGreedyNoise = 6144;
 // Subgradient steps per node of the cover refutation and of the assignment bound; the children
 // start from their parent's values, so the steps add up along a path. More steps at a node prove
-// little more there; the root's many steps give every node good multipliers to start from.
+// little more there; the root's many steps give every node good multipliers to start from. On
+// the table's first 40 codes, 16 assignment steps instead of 12 search 10 % fewer nodes, at a
+// few percent less time; 20 save no more time.
 constexpr int kRefuteSteps = 20;
-constexpr int kAssignmentSteps = 12;
+constexpr int kAssignmentSteps = 16;
 constexpr int kRootAssignmentSteps = 300;
 // The share of the last step's lightest heavy facility weight above which the next step looks for
 // its heaviest facilities first (see Heaviest).
@@ -50,8 +52,14 @@ constexpr double kRefuteFloor = 0.8;
 // The refutation's Polyak step aims at a weight difference this share of the total beyond the
 // proof: aiming at the proof itself would stop just short of it as the steps shrink.
 constexpr double kRefuteOvershoot = 0.05;
-// The assignment bound's step length shrinks by this factor per step: 12 steps still move by a
-// seventh of the first, 300 settle.
+// The assignment bound's first step is kAssignmentFirstStep times the Polyak length towards the
+// incumbent, and each next one shrinks by kAssignmentDecay: 16 steps end at a quarter of the
+// Polyak length, 300 settle. The classical factor of at most 2, which guarantees convergence,
+// moves the few steps of a node too little from the multipliers of a parent that had fewer
+// facilities chosen: on the table's first 40 codes, 1 searches 795,000 nodes, 2 535,000, 3
+// 471,000, 4 500,000 and 6 939,000 (with 12 steps). Every multiplier gives a valid bound, so the
+// factor changes only how soon the bound prunes.
+constexpr double kAssignmentFirstStep = 3.0;
 constexpr double kAssignmentDecay = 0.85;
 // The refutation's integer weights have 30 bits: a client's weight times 100 facilities and 100
 // clients stays far inside 64 bits, and rounding moves each by less than 2^-30 of the largest.
@@ -692,7 +700,7 @@ std::int64_t CoverSearch::AssignmentBound(const Mask& uncovered, const Mask& cho
     Table<std::int64_t, kN> reduced;
     std::int64_t best = std::numeric_limits<std::int64_t>::min();
     Multipliers bestV = v;
-    double theta = 1.0;
+    double theta = kAssignmentFirstStep;
     for (int step = 0; step < steps; ++step) {
         ReducedCosts(v, reduced);
         std::int64_t value = 0;
