@@ -68,7 +68,7 @@ void BM_FindLinks(benchmark::State& state) {
 }
 BENCHMARK(BM_FindLinks);
 
-// The figures that matter: one instance from its code to its bytes in memory, three ways.
+// The figures that matter: one instance from its code to its bytes in memory, four ways.
 
 // Through a matrix, for callers who want one: generate it, then find its links and write them.
 void BM_GenerateAndRenderSparseText(benchmark::State& state) {
@@ -84,7 +84,7 @@ void BM_GenerateAndRenderSparseText(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateAndRenderSparseText);
 
-// The stream's path: the links drawn straight into their table and written from it.
+// Through a link table: the links drawn straight into it and written from it.
 void BM_StreamSparseText(benchmark::State& state) {
     uflgen::LinkTable links;
     const std::unique_ptr<char[]> buffer(new char[uflgen::kInstanceTextBufferSize]);
@@ -97,7 +97,8 @@ void BM_StreamSparseText(benchmark::State& state) {
 }
 BENCHMARK(BM_StreamSparseText);
 
-// The stream's path: each client's lines written as soon as its links are drawn.
+// The stream's path (the tool's, Python's and the web page's): each client's lines written as
+// soon as its links are drawn.
 void BM_GenerateSparseText(benchmark::State& state) {
     const std::unique_ptr<char[]> buffer(new char[uflgen::kGeneratedInstanceTextSize]);
     std::int32_t code = 0;

@@ -17,7 +17,7 @@ build=build/release
 runs=15
 range=0..99999
 cpus=
-while getopts "b:n:r:c:" option; do
+while getopts ":b:n:r:c:" option; do
     case $option in
         b) build=$OPTARG ;;
         n) runs=$OPTARG ;;
