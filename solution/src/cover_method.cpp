@@ -46,9 +46,11 @@ constexpr std::uint64_t kGreedyNoise = 6144;
 constexpr int kRefuteSteps = 20;
 constexpr int kAssignmentSteps = 16;
 constexpr int kRootAssignmentSteps = 300;
-// The share of the last step's lightest heavy facility weight above which the next step looks for
-// its heaviest facilities first (see Heaviest).
-constexpr double kRefuteFloor = 0.8;
+// The bars of SelectBestNear: the next step's picks nearly always weigh at least these shares of
+// the last step's lightest pick (the refutation), or have reduced costs at most those less these
+// fractions of them (the assignment bound).
+constexpr double kNearShares[] = {0.95, 0.8};
+constexpr std::int64_t kNearSlack[] = {20, 5};
 // The refutation's Polyak step aims at a weight difference this share of the total beyond the
 // proof: aiming at the proof itself would stop just short of it as the steps shrink.
 constexpr double kRefuteOvershoot = 0.05;
@@ -126,10 +128,30 @@ struct RefuteLinks {
     Table<int, kM> clients;  // the client of each number
     int clientCount = 0;
     Table<int, kN> facilities;  // the facility of each number
+    Table<int, kN> numbers;     // 0, 1, 2, ...: the facilities as items of SelectBest
     int facilityCount = 0;
     Table<int, kN + 1> start;  // facility f's clients: client[start[f]] to client[start[f + 1] - 1]
     std::vector<int> client;   // room for every link of the matrix
 };
+
+// SelectBest that tries the items that match or beat bars[0], then bars[1], before all: when at
+// least budget items do, they hold the best ones, and SelectBest picks the same from them alone.
+// The bars are a little worse than the last pick of the step before, which moves little from step
+// to step; they spare the small sorted buffer most of its insertions.
+template <class Key, class Better>
+Mask SelectBestNear(const Table<int, kN>& items, int count, int budget, const Table<Key, kN>& key, Better better,
+                    const Key (&bars)[2], Key& sum, Key& last) {
+    Table<int, kN> near;
+    for (const Key bar : bars) {
+        int nearCount = 0;
+        for (int k = 0; k < count; ++k) {
+            near[nearCount] = items[k];
+            nearCount += better(bar, key[items[k]]) ? 0 : 1;
+        }
+        if (nearCount >= budget) return SelectBest(near, nearCount, budget, key, better, sum, last);
+    }
+    return SelectBest(items, count, budget, key, better, sum, last);
+}
 
 // The members of a cover, for the shrinking steps.
 struct Members {
@@ -168,8 +190,6 @@ private:
                                     bool costsMatter) const;
     void GatherRefuteLinks(const Mask& uncovered, const Mask& allowed) const;
     void FacilityWeights(const Weights& w, Table<double, kN>& weight) const;
-    [[nodiscard]] Mask Heaviest(const Table<double, kN>& weight, int budget, double floor, double& sum,
-                                double& last) const;
     [[nodiscard]] bool RefuteStep(const Mask& top, double gap, double& total, Weights& w) const;
     [[nodiscard]] CoverTest TestCover(const Mask& uncovered, Mask& allowed, int budget, Weights& u, Mask& cover) const;
     [[nodiscard]] bool Settle(Mask& allowed, int budget, const Weights& w) const;
@@ -491,7 +511,9 @@ CoverTest CoverSearch::TestCover(const Mask& uncovered, Mask& allowed, int budge
     for (int step = 0; step < kRefuteSteps; ++step) {
         FacilityWeights(w, weight);
         double heaviest = 0;
-        const Mask top = Heaviest(weight, budget, threshold * kRefuteFloor, heaviest, threshold);
+        const double bars[] = {threshold * kNearShares[0], threshold * kNearShares[1]};
+        const Mask top = SelectBestNear(links.numbers, links.facilityCount, budget, weight, std::greater<>(), bars,
+                                        heaviest, threshold);
         const double gap = heaviest - total;
         if (gap / total < bestShare) {
             bestShare = gap / total;
@@ -507,25 +529,6 @@ CoverTest CoverSearch::TestCover(const Mask& uncovered, Mask& allowed, int budge
     const double rescale = size / bestTotal;
     for (int c = 0; c < size; ++c) u[links.clients[c]] = best[c] * rescale;
     return Settle(allowed, budget, best) ? CoverTest::Refuted : CoverTest::Open;
-}
-
-// The budget heaviest of the refutation's facilities by their numbers, as SelectBest picks them:
-// returns them, adds their weight to sum and gives the lightest one's weight in last. Only the
-// facilities at least floor heavy are looked at when there are budget of them, as they then hold
-// the heaviest: the last step's lightest pick, a little lower, leaves few.
-Mask CoverSearch::Heaviest(const Table<double, kN>& weight, int budget, double floor, double& sum, double& last) const {
-    const int count = m_refute.facilityCount;
-    Table<int, kN> items;
-    int heavy = 0;
-    for (int f = 0; f < count; ++f) {
-        items[heavy] = f;
-        heavy += weight[f] >= floor ? 1 : 0;
-    }
-    if (heavy < budget) {
-        for (int f = 0; f < count; ++f) items[f] = f;
-        heavy = count;
-    }
-    return SelectBest(items, heavy, budget, weight, std::greater<>(), sum, last);
 }
 
 // Numbers the uncovered clients and the allowed facilities that serve one, and lists each such
@@ -554,6 +557,7 @@ void CoverSearch::GatherRefuteLinks(const Mask& uncovered, const Mask& allowed) 
     });
     links.start[count] = end;
     links.facilityCount = count;
+    for (int f = 0; f < count; ++f) links.numbers[f] = f;
 }
 
 // Each facility's weight: the sum of its uncovered clients' weights w, both by the refutation's
@@ -701,13 +705,15 @@ std::int64_t CoverSearch::AssignmentBound(const Mask& uncovered, const Mask& cho
     std::int64_t best = std::numeric_limits<std::int64_t>::min();
     Multipliers bestV = v;
     double theta = kAssignmentFirstStep;
+    std::int64_t threshold = 0;  // the last step's dearest pick: none at first, as 0 lets all in
     for (int step = 0; step < steps; ++step) {
         ReducedCosts(v, reduced);
         std::int64_t value = 0;
         m_p.clients.ForEach([&](int j) { value += v[j]; });
         chosen.ForEach([&](int i) { value += reduced[i]; });
-        std::int64_t threshold = 0;
-        const Mask open = chosen | SelectBest(items, count, budget, reduced, std::less<>(), value, threshold);
+        // Reduced costs are at most 0: a share of the last pick is a larger bar.
+        const std::int64_t bars[] = {threshold - threshold / kNearSlack[0], threshold - threshold / kNearSlack[1]};
+        const Mask open = chosen | SelectBestNear(items, count, budget, reduced, std::less<>(), bars, value, threshold);
         if (value > best) {
             best = value;
             bestV = v;
