@@ -47,7 +47,29 @@ if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
     mkdir -m 700 "$scratch/runtime"
     export XDG_RUNTIME_DIR=$scratch/runtime
 fi
-status=0
+# The server picks a free display itself and names it on a pipe (-displayfd): choosing a number
+# first and starting the server on it after, as xvfb-run does, races with desktops started at the
+# same moment, and two tests then share a screen. Clients need the cookie of the server's
+# authority file; the server takes every cookie in it, whatever display an entry names.
+export XAUTHORITY=$scratch/authority
+cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+: >"$XAUTHORITY"
+xauth -q -f "$XAUTHORITY" add :0 MIT-MAGIC-COOKIE-1 "$cookie"
+mkfifo "$scratch/display"
 # -noreset: the server keeps its resources when its last client ends, as a desktop's does.
-xvfb-run --auto-servernum --server-args="-screen 0 ${size}x24 -noreset" "$inner" "$dpi" "$wm" "$@" || status=$?
+Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 "${size}x24" -noreset -nolisten tcp \
+    3>"$scratch/display" >"$scratch/server.log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$scratch"' EXIT
+number=""
+read -r number <"$scratch/display" || true
+if [[ ! $number =~ ^[0-9]+$ ]]; then
+    echo "with-desktop.sh: the virtual X server did not start:" >&2
+    cat "$scratch/server.log" >&2
+    exit 1
+fi
+export DISPLAY=:$number
+xauth -q -f "$XAUTHORITY" add "$DISPLAY" MIT-MAGIC-COOKIE-1 "$cookie"
+status=0
+"$inner" "$dpi" "$wm" "$@" || status=$?
 exit "$status"

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QLabel>
@@ -42,6 +41,11 @@ namespace {
 
 int DesktopDpi() { return qEnvironmentVariableIntValue("UFLGEN_TEST_DPI"); }
 bool WithWindowManager() { return qEnvironmentVariable("UFLGEN_TEST_WM") != QStringLiteral("none"); }
+
+// What only a hang takes: a loaded two-core machine running other tests beside these has taken
+// over 20 s for a dialog test that takes one second on its own.
+constexpr std::chrono::seconds kHangLimit{90};
+constexpr int kListingLimitMs = 30000;
 
 // Ends the test program when the main thread stops answering: a hang fails, it does not wait for
 // the test's time limit.
@@ -147,11 +151,13 @@ TEST_F(Desktop, LaysOutEveryControlByTheRuleAtTheDesktopsResolution) {
     }
 }
 
+// A dialog that read the files it lists, as Qt's default icons do, would block for good on
+// /proc/kmsg or a pipe in /dev: each folder must be listed, rows and all, within a wait that only a
+// hang exceeds, however loaded the machine.
 TEST_F(Desktop, PlacesTheSaveDialogsFrameAndListsSystemFoldersAtOnce) {
-    const Watchdog watchdog(std::chrono::seconds(20));
+    const Watchdog watchdog(kHangLimit);
     QRect frame;
     QRect free;
-    qint64 slowest = 0;
     WhenModalShows<QFileDialog>([&](QFileDialog& dialog) {
         frame = SettledFrame(dialog);
         free = dialog.screen()->availableGeometry();
@@ -159,18 +165,14 @@ TEST_F(Desktop, PlacesTheSaveDialogsFrameAndListsSystemFoldersAtOnce) {
         ASSERT_NE(model, nullptr);
         for (const char* folder : {"/proc", "/sys", "/dev"}) {
             QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
-            QElapsedTimer clock;
-            clock.start();
             dialog.setDirectory(QString::fromLatin1(folder));
-            EXPECT_TRUE(loaded.wait(5000)) << folder;
+            EXPECT_TRUE(loaded.wait(kListingLimitMs)) << folder;
             QTest::qWait(50);  // the rows reach the view in the main thread
-            slowest = std::max(slowest, clock.elapsed());
             EXPECT_GT(model->rowCount(model->index(QString::fromLatin1(folder))), 0) << folder;
         }
         dialog.reject();
     });
     m_form->SpeedButton1->click();
-    EXPECT_LT(slowest, 1000) << "ms to list the slowest of /proc, /sys and /dev";
     ASSERT_TRUE(frame.isValid());
     const int left = frame.left() - free.left();
     const int right = free.right() - frame.right();
@@ -185,7 +187,7 @@ TEST_F(Desktop, ShowsAnIOFailureAfterTheDialogOverTheWindow) {
     // machine is loaded, and the test would wait for a box that never comes; the box's place after
     // the dialog is checked on the desktops with one.
     if (!WithWindowManager()) GTEST_SKIP() << "needs a window manager to take the dialog's Save reliably";
-    const Watchdog watchdog(std::chrono::seconds(20));
+    const Watchdog watchdog(kHangLimit);
     QWidget* owner = nullptr;
     QRect boxFrame;
     QString text;
@@ -199,7 +201,8 @@ TEST_F(Desktop, ShowsAnIOFailureAfterTheDialogOverTheWindow) {
         dialog.selectFile(QStringLiteral("/dev/full"));
         // The dialog takes the name once it has moved to the folder, which it loads meanwhile; a
         // Save before that finds no name and keeps the dialog open.
-        for (int k = 0; k < 250 && dialog.selectedFiles().value(0) != QStringLiteral("/dev/full"); ++k) {
+        for (int k = 0; k < kListingLimitMs / 20 && dialog.selectedFiles().value(0) != QStringLiteral("/dev/full");
+             ++k) {
             QTest::qWait(20);
         }
         static_cast<QDialog&>(dialog).accept();  // as the Save button does

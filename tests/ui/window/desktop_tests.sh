@@ -6,7 +6,7 @@ set -euo pipefail
 tests=$1 dpi=$2 wm=$3
 shift 3
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in xvfb-run xrdb openbox wmctrl; do
+for tool in Xvfb xauth xrdb openbox wmctrl; do
     command -v "$tool" >/dev/null || { echo "$tool not installed"; exit 77; }
 done
 options=(--dpi "$dpi")

@@ -16,7 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 if [[ "${1:-}" != --inside ]]; then
     program=$1 cli=$2 wm=$3
-    for tool in xvfb-run xrdb openbox wmctrl xdotool xprop import convert; do
+    for tool in Xvfb xauth xrdb openbox wmctrl xdotool xprop import convert; do
         command -v "$tool" >/dev/null || { echo "$tool not installed"; exit 77; }
     done
     scratch=$(mktemp -d)

@@ -5,7 +5,7 @@
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in xvfb-run openbox wmctrl; do
+for tool in Xvfb xauth openbox wmctrl; do
     command -v "$tool" >/dev/null || { echo "$tool not installed"; exit 77; }
 done
 
