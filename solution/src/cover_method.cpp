@@ -202,6 +202,7 @@ private:
                             const Multipliers& v, Mask& allowed) const;
 
     bool FindCover(const Mask& uncovered, Mask allowed, int budget, const Mask& chosen, Weights u);
+    void CapAtChosen(int facility, Multipliers& v) const;
     void FindCheapest(const Mask& uncovered, Mask allowed, int budget, const Mask& chosen, Weights u, Multipliers v);
     void Offer(const Mask& open);
 
@@ -797,6 +798,17 @@ void CoverSearch::Offer(const Mask& open) {
     }
 }
 
+// Caps the multipliers of a newly chosen facility's clients at their costs from it. Above its cost
+// c_ij, a unit more of v_j adds one to the bound's sum of multipliers and takes one from the chosen
+// facility's reduced cost, which the bound always counts, and at most takes more from others: the
+// cap lowers no bound, and spares the child's steps the walk down to it.
+void CoverSearch::CapAtChosen(int facility, Multipliers& v) const {
+    for (int p = m_rowStart[facility]; p < m_rowStart[facility + 1]; ++p) {
+        const int j = m_rowClient[static_cast<std::size_t>(p)];
+        v[j] = std::min(v[j], m_rowCost[static_cast<std::size_t>(p)]);
+    }
+}
+
 // Searches the cheapest cover by exactly budget more facilities, the fewest possible, and improves
 // m_best with what it finds.
 void CoverSearch::FindCheapest(const Mask& uncovered, Mask allowed, int budget, const Mask& chosen, Weights u,
@@ -822,7 +834,9 @@ void CoverSearch::FindCheapest(const Mask& uncovered, Mask allowed, int budget, 
         Mask next = chosen;
         next.Set(i);
         allowed.Reset(i);  // chosen now, and then closed for the later branches
-        FindCheapest(Minus(uncovered, Covers(i)), allowed, budget - 1, next, u, v);
+        Multipliers capped = v;
+        CapAtChosen(i, capped);
+        FindCheapest(Minus(uncovered, Covers(i)), allowed, budget - 1, next, u, capped);
         if (m_limits.Stopped()) return;
     }
 }
