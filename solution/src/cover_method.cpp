@@ -51,6 +51,24 @@ constexpr int kRootAssignmentSteps = 300;
 // fractions of them (the assignment bound).
 constexpr double kNearShares[] = {0.95, 0.8};
 constexpr std::int64_t kNearSlack[] = {20, 5};
+// A refutation that may give up does so once its least gap, in units of the weight that each
+// facility of a cover needs on average (the total over the budget), still exceeds the limit for
+// its step: on the table's codes about 2 in 1,000 refutations that had not come closer by then
+// succeed later.
+struct HopelessGap {
+    int step;
+    double gap;
+};
+constexpr HopelessGap kHopelessGaps[] = {{2, 1.0}, {4, 0.75}, {6, 0.5}, {10, 0.3}};
+
+// True when a refutation whose least gap per facility of a cover is gap after step is to give up.
+bool Hopeless(int step, double gap) {
+    for (const HopelessGap& limit : kHopelessGaps) {
+        if (limit.step == step) return gap > limit.gap;
+    }
+    return false;
+}
+
 // The refutation's Polyak step aims at a weight difference this share of the total beyond the
 // proof: aiming at the proof itself would stop just short of it as the steps shrink.
 constexpr double kRefuteOvershoot = 0.05;
@@ -85,6 +103,14 @@ enum class CoverTest {
     Refuted,  // no budget facilities serve every uncovered client
     Covered,  // budget facilities that do were found
     Open,     // neither: branch
+    GaveUp,   // neither, and the refutation stopped early, as its gap stayed large (kHopelessGaps)
+};
+
+// How far a refutation goes: to the end of its steps, or only while its gap keeps shrinking fast
+// enough to look like a proof.
+enum class Refute {
+    Fully,
+    WhileHopeful,
 };
 
 // Picks the budget items that rank first by better (1 <= budget <= count): returns them as a set,
@@ -191,7 +217,10 @@ private:
     void GatherRefuteLinks(const Mask& uncovered, const Mask& allowed) const;
     void FacilityWeights(const Weights& w, Table<double, kN>& weight) const;
     [[nodiscard]] bool RefuteStep(const Mask& top, double gap, double& total, Weights& w) const;
-    [[nodiscard]] CoverTest TestCover(const Mask& uncovered, Mask& allowed, int budget, Weights& u, Mask& cover) const;
+    [[nodiscard]] CoverTest TestCover(const Mask& uncovered, Mask& allowed, int budget, Weights& u, Mask& cover,
+                                      Refute refute) const;
+    [[nodiscard]] bool FinishRefutation(const Mask& uncovered, Mask& allowed, int budget, const Mask& chosen,
+                                        Weights& u);
     [[nodiscard]] bool Settle(Mask& allowed, int budget, const Weights& w) const;
     [[nodiscard]] bool NothingBetter(std::int64_t scaledBound) const;
     void ReducedCosts(const Multipliers& v, Table<std::int64_t, kN>& reduced) const;
@@ -485,7 +514,8 @@ int CoverSearch::DropDominated(const Mask& uncovered, Mask& allowed, Table<int, 
 // of that difference: up for clients the heaviest facilities miss, down for those they share. The
 // best weights reach the linear programming bound of the covering problem. Without a proof, the
 // best weights still close the facilities that no cover by budget facilities can contain.
-CoverTest CoverSearch::TestCover(const Mask& uncovered, Mask& allowed, int budget, Weights& u, Mask& cover) const {
+CoverTest CoverSearch::TestCover(const Mask& uncovered, Mask& allowed, int budget, Weights& u, Mask& cover,
+                                 Refute refute) const {
     GatherRefuteLinks(uncovered, allowed);
     const RefuteLinks& links = m_refute;
     if (links.facilityCount <= budget) {
@@ -509,6 +539,7 @@ CoverTest CoverSearch::TestCover(const Mask& uncovered, Mask& allowed, int budge
     double bestShare = std::numeric_limits<double>::infinity();  // the least gap per unit of total
     Table<double, kN> weight;
     double threshold = 0;
+    bool gaveUp = false;
     for (int step = 0; step < kRefuteSteps; ++step) {
         FacilityWeights(w, weight);
         double heaviest = 0;
@@ -522,6 +553,10 @@ CoverTest CoverSearch::TestCover(const Mask& uncovered, Mask& allowed, int budge
             bestTotal = total;
         }
         if (gap < 0) break;
+        if (refute == Refute::WhileHopeful && Hopeless(step, bestShare * budget)) {
+            gaveUp = true;
+            break;
+        }
         if (!RefuteStep(top, gap, total, w)) {
             top.ForEach([&](int f) { cover.Set(links.facilities[f]); });
             return CoverTest::Covered;
@@ -529,7 +564,8 @@ CoverTest CoverSearch::TestCover(const Mask& uncovered, Mask& allowed, int budge
     }
     const double rescale = size / bestTotal;
     for (int c = 0; c < size; ++c) u[links.clients[c]] = best[c] * rescale;
-    return Settle(allowed, budget, best) ? CoverTest::Refuted : CoverTest::Open;
+    if (Settle(allowed, budget, best)) return CoverTest::Refuted;
+    return gaveUp ? CoverTest::GaveUp : CoverTest::Open;
 }
 
 // Numbers the uncovered clients and the allowed facilities that serve one, and lists each such
@@ -766,13 +802,14 @@ bool CoverSearch::FindCover(const Mask& uncovered, Mask allowed, int budget, con
     }
     Mask cover;
     const Mask before = allowed;
-    switch (TestCover(uncovered, allowed, budget, u, cover)) {
+    switch (TestCover(uncovered, allowed, budget, u, cover, Refute::Fully)) {
         case CoverTest::Refuted:
             return false;
         case CoverTest::Covered:
             m_found = chosen | cover;
             return true;
         case CoverTest::Open:
+        case CoverTest::GaveUp:
             break;
     }
     if (allowed != before && (count = BranchOptions(uncovered, allowed, options)) == 0) return false;
@@ -786,6 +823,15 @@ bool CoverSearch::FindCover(const Mask& uncovered, Mask allowed, int budget, con
         if (m_limits.Stopped()) return false;
     }
     return false;
+}
+
+// Runs a refutation that gave up to its end, from its best weights: false when it refutes.
+// A cover it finds is offered.
+bool CoverSearch::FinishRefutation(const Mask& uncovered, Mask& allowed, int budget, const Mask& chosen, Weights& u) {
+    Mask cover;
+    const CoverTest test = TestCover(uncovered, allowed, budget, u, cover, Refute::Fully);
+    if (test == CoverTest::Covered) Offer(chosen | cover);
+    return test != CoverTest::Refuted;
 }
 
 void CoverSearch::Offer(const Mask& open) {
@@ -823,10 +869,14 @@ void CoverSearch::FindCheapest(const Mask& uncovered, Mask allowed, int budget, 
     if (count == 0) return;
     Mask cover;
     const Mask before = allowed;
-    const CoverTest test = TestCover(uncovered, allowed, budget, u, cover);
+    // A refutation that looks hopeless gives way to the assignment bound, which prunes about half
+    // the nodes it is asked about, and is finished only where the node is to be branched on: there
+    // its weights are the children's start and its closings cut their options.
+    const CoverTest test = TestCover(uncovered, allowed, budget, u, cover, Refute::WhileHopeful);
     if (test == CoverTest::Refuted) return;
     if (test == CoverTest::Covered) Offer(chosen | cover);
     if (NothingBetter(AssignmentBound(uncovered, chosen, allowed, budget, v, kAssignmentSteps))) return;
+    if (test == CoverTest::GaveUp && !FinishRefutation(uncovered, allowed, budget, chosen, u)) return;
     if (allowed != before && (count = BranchOptions(uncovered, allowed, options)) == 0) return;
     count = DropDominated(uncovered, allowed, options, count, true);
     for (int k = 0; k < count; ++k) {
