@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -249,27 +250,37 @@ QFont FaceFont(const QString& face, int pixelSize, bool bold, bool italic) {
 QFont DesignFont(const QString& face, int characterHeight, bool bold, bool italic) {
     if (face != kRasterFace) return FaceFont(face, characterHeight, bold, italic);
     const int target = DesignedTextHeight(characterHeight);
-    // Each size measured is a font loaded, and the window asks for the same ones again: the sizes
-    // found are kept, and the text height per pixel of the first one found gives the later guesses.
-    // Sans-serif faces have text about 8/7 of their size high.
+    // The window asks for the same sizes again: the sizes found are kept. The first guess is the
+    // size found for the same text height in another style, else the one the text height per pixel
+    // of the size found last gives; sans-serif faces have text about 8/7 of their size high.
     static std::map<std::tuple<int, bool, bool>, int> sizes;
     static double heightPerPixel = 8.0 / 7.0;
     auto [found, added] = sizes.try_emplace({target, bold, italic}, 0);
     if (added) {
-        const int guess = static_cast<int>((target + 0.5) / heightPerPixel);
-        std::map<int, double> loaded;  // exact text heights of the sizes loaded
+        int guess = static_cast<int>((target + 0.5) / heightPerPixel);
+        for (const auto& [key, size] : sizes) {
+            if (std::get<0>(key) == target && size > 0) guess = size;
+        }
+        // Every font loaded is a lookup in the system's font configuration, most of what a font
+        // costs. So only the first size measured is loaded; the others are measured on that face
+        // made at their size (Qt's raw font), by the same metrics a loaded font has, and cost no
+        // lookup. The size chosen is then loaded and checked.
+        QRawFont measured;
         found->second = SubstitutePixelSize(target, guess, [&](int pixelSize) {
-            // The size above one loaded, when its text would be higher than the target by more than
-            // rounding can take back, is not loaded: text heights only round up from the exact
-            // proportion.
-            if (const auto below = loaded.find(pixelSize - 1); below != loaded.end()) {
-                const double proportional = below->second * pixelSize / (pixelSize - 1);
-                if (proportional > target + 0.5) return static_cast<int>(std::ceil(proportional));
+            if (measured.isValid()) {
+                QRawFont scaled = measured;
+                scaled.setPixelSize(pixelSize);
+                if (scaled.isValid()) return qRound(scaled.ascent()) + qRound(scaled.descent());
             }
             const QFont font = FaceFont(face, pixelSize, bold, italic);
-            loaded[pixelSize] = QFontMetricsF(font).height();
+            measured = QRawFont::fromFont(font);
             return QFontMetrics(font).height();
         });
+        if (QFontMetrics(FaceFont(face, found->second, bold, italic)).height() > target) {
+            found->second = SubstitutePixelSize(target, found->second, [&](int pixelSize) {
+                return QFontMetrics(FaceFont(face, pixelSize, bold, italic)).height();
+            });
+        }
         heightPerPixel = QFontMetricsF(FaceFont(face, found->second, bold, italic)).height() / found->second;
     }
     return FaceFont(face, found->second, bold, italic);
