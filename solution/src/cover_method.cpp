@@ -69,9 +69,12 @@ bool Hopeless(int step, double gap) {
     return false;
 }
 
-// The refutation's Polyak step aims at a weight difference this share of the total beyond the
-// proof: aiming at the proof itself would stop just short of it as the steps shrink.
-constexpr double kRefuteOvershoot = 0.05;
+// The refutation's step is kRefuteStepFactor times the Polyak length that would just close the
+// gap: a length of exactly that would stop short of the proof as the steps shrink, and a factor
+// near 2 lets a node's few steps go past it. On the table's first 40 codes the search takes
+// 399,000 nodes with a length aimed at 5 % of the total beyond the proof, 336,000 with 1.75,
+// 331,000 with 1.9 (no faster) and 482,000 with 2.5.
+constexpr double kRefuteStepFactor = 1.75;
 // The assignment bound's first step is kAssignmentFirstStep times the Polyak length towards the
 // incumbent, and each next one shrinks by kAssignmentDecay: 16 steps end at a quarter of the
 // Polyak length, 300 settle. The classical factor of at most 2, which guarantees convergence,
@@ -628,8 +631,8 @@ bool CoverSearch::RefuteStep(const Mask& top, double gap, double& total, Weights
         missed = missed || miss[c] == 1;
     }
     if (!missed) return false;
-    // A Polyak step towards a difference in favour of the proof (kRefuteOvershoot).
-    const double length = (gap + kRefuteOvershoot * total) / norm;
+    // A Polyak step beyond the proof (kRefuteStepFactor).
+    const double length = kRefuteStepFactor * gap / norm;
     total = 0;
     for (int c = 0; c < links.clientCount; ++c) {
         w[c] = std::max(0.0, w[c] + length * miss[c]);
