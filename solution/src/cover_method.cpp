@@ -53,8 +53,11 @@ constexpr double kNearShares[] = {0.95, 0.8};
 constexpr std::int64_t kNearSlack[] = {20, 5};
 // A refutation that may give up does so once its least gap, in units of the weight that each
 // facility of a cover needs on average (the total over the budget), still exceeds the limit for
-// its step: on the table's codes about 2 in 1,000 refutations that had not come closer by then
-// succeed later.
+// its step. Of the refutations that give up on codes 26 and 52, run to their end, about 8 in 100
+// would have succeeded: those nodes pay for an assignment bound before their refutation is
+// finished (see FindCheapest), while the steps given up are half of all refutation steps, spared
+// wherever the assignment bound then prunes. The limits make codes 0, 3, 13, 26, 46 and 52 5 %
+// faster than no giving up; limits half again as large, which give up less often, do as well.
 struct HopelessGap {
     int step;
     double gap;
