@@ -155,16 +155,23 @@ Mask SelectBest(const Table<int, kN>& items, int count, int budget, const Table<
 // One node's refutation laid out for its steps, in numbers of its own: the uncovered clients
 // 0..clientCount - 1 and the allowed facilities that serve one of them 0..facilityCount - 1, each
 // facility with its uncovered clients. Built once per node, it spares every step the walk over
-// sets and over clients covered already, and keeps the facilities' weights side by side.
+// sets and over clients covered already, and keeps the facilities' weights side by side. Every
+// facility's list is as long as the longest, filled up with kNoClient, whose weight is 0: loops
+// of one length, which a branch predictor learns, beat shorter ones of changing lengths.
 struct RefuteLinks {
     Table<int, kM> clients;  // the client of each number
     int clientCount = 0;
     Table<int, kN> facilities;  // the facility of each number
     Table<int, kN> numbers;     // 0, 1, 2, ...: the facilities as items of SelectBest
     int facilityCount = 0;
-    Table<int, kN + 1> start;  // facility f's clients: client[start[f]] to client[start[f + 1] - 1]
-    std::vector<int> client;   // room for every link of the matrix
+    int stride = 0;           // facility f's clients: client[f * stride] to client[f * stride + width - 1]
+    int width = 0;            // the most uncovered clients of one facility
+    std::vector<int> client;  // kN rows of stride: the longest row of the matrix
 };
+
+// The client number that fills up the refutation's lists, and its weights with room for it.
+constexpr int kNoClient = kM;
+using RefuteWeights = Table<double, kM + 1>;
 
 // SelectBest that tries the items that match or beat bars[0], then bars[1], before all: when at
 // least budget items do, they hold the best ones, and SelectBest picks the same from them alone.
@@ -221,13 +228,13 @@ private:
     [[nodiscard]] int DropDominated(const Mask& uncovered, Mask& allowed, Table<int, kN>& options, int count,
                                     bool costsMatter) const;
     void GatherRefuteLinks(const Mask& uncovered, const Mask& allowed) const;
-    void FacilityWeights(const Weights& w, Table<double, kN>& weight) const;
-    [[nodiscard]] bool RefuteStep(const Mask& top, double gap, double& total, Weights& w) const;
+    void FacilityWeights(const RefuteWeights& w, Table<double, kN>& weight) const;
+    [[nodiscard]] bool RefuteStep(const Mask& top, double gap, double& total, RefuteWeights& w) const;
     [[nodiscard]] CoverTest TestCover(const Mask& uncovered, Mask& allowed, int budget, Weights& u, Mask& cover,
                                       Refute refute) const;
     [[nodiscard]] bool FinishRefutation(const Mask& uncovered, Mask& allowed, int budget, const Mask& chosen,
                                         Weights& u);
-    [[nodiscard]] bool Settle(Mask& allowed, int budget, const Weights& w) const;
+    [[nodiscard]] bool Settle(Mask& allowed, int budget, const RefuteWeights& w) const;
     [[nodiscard]] bool NothingBetter(std::int64_t scaledBound) const;
     void ReducedCosts(const Multipliers& v, Table<std::int64_t, kN>& reduced) const;
     [[nodiscard]] bool AssignmentStep(const Mask& open, std::int64_t value, double theta, Multipliers& v) const;
@@ -293,7 +300,8 @@ CoverSearch::CoverSearch(const Problem& problem, Limits& limits) : m_p(problem),
         }
     }
     m_colStart[kM] = static_cast<int>(m_colFacility.size());
-    m_refute.client.resize(m_rowClient.size());
+    for (int i = 0; i < kN; ++i) m_refute.stride = std::max(m_refute.stride, m_rowStart[i + 1] - m_rowStart[i]);
+    m_refute.client.resize(static_cast<std::size_t>(kN * m_refute.stride));
     m_p.facilities.ForEach([&](int i) {
         m_p.facilities.ForEach([&](int k) {
             if (k == i || !Covers(i).SubsetOf(Covers(k))) return;
@@ -533,14 +541,15 @@ CoverTest CoverSearch::TestCover(const Mask& uncovered, Mask& allowed, int budge
     // The steps work on the weights by the refutation's client numbers. The proof compares weights
     // with their total only, so the steps need not scale them back to one per client: the weights
     // handed on are scaled once at the end.
-    Weights w;
+    RefuteWeights w;
+    w[kNoClient] = 0;
     double total = 0;
     for (int c = 0; c < size; ++c) total += (w[c] = u[links.clients[c]]);
     if (!(total > 0)) {
         for (int c = 0; c < size; ++c) w[c] = 1;
         total = size;
     }
-    Weights best = w;
+    RefuteWeights best = w;
     double bestTotal = total;
     double bestShare = std::numeric_limits<double>::infinity();  // the least gap per unit of total
     Table<double, kN> weight;
@@ -579,38 +588,46 @@ CoverTest CoverSearch::TestCover(const Mask& uncovered, Mask& allowed, int budge
 void CoverSearch::GatherRefuteLinks(const Mask& uncovered, const Mask& allowed) const {
     RefuteLinks& links = m_refute;
     Table<int, kM> number;
+    number.Fill(kNoClient);
     int size = 0;
     uncovered.ForEach([&](int j) {
         links.clients[size] = j;
         number[j] = size++;
     });
     links.clientCount = size;
-    int* client = links.client.data();
+    Table<int, kN> length;
     int count = 0;
-    int end = 0;
+    int width = 0;
     allowed.ForEach([&](int i) {
         if (!Covers(i).Intersects(uncovered)) return;
-        links.facilities[count] = i;
-        links.start[count++] = end;
+        int* row = links.client.data() + static_cast<std::ptrdiff_t>(count) * links.stride;
+        int n = 0;
         for (int p = m_rowStart[i]; p < m_rowStart[i + 1]; ++p) {
             const int j = m_rowClient[static_cast<std::size_t>(p)];
-            client[end] = number[j];
-            end += uncovered.Test(j) ? 1 : 0;
+            row[n] = number[j];
+            n += uncovered.Test(j) ? 1 : 0;
         }
+        width = std::max(width, n);
+        length[count] = n;
+        links.facilities[count++] = i;
     });
-    links.start[count] = end;
+    for (int f = 0; f < count; ++f) {
+        int* row = links.client.data() + static_cast<std::ptrdiff_t>(f) * links.stride;
+        for (int p = length[f]; p < width; ++p) row[p] = kNoClient;
+        links.numbers[f] = f;
+    }
     links.facilityCount = count;
-    for (int f = 0; f < count; ++f) links.numbers[f] = f;
+    links.width = width;
 }
 
 // Each facility's weight: the sum of its uncovered clients' weights w, both by the refutation's
 // numbers.
-void CoverSearch::FacilityWeights(const Weights& w, Table<double, kN>& weight) const {
+void CoverSearch::FacilityWeights(const RefuteWeights& w, Table<double, kN>& weight) const {
     const RefuteLinks& links = m_refute;
-    const int* client = links.client.data();
     for (int f = 0; f < links.facilityCount; ++f) {
+        const int* row = links.client.data() + static_cast<std::ptrdiff_t>(f) * links.stride;
         double sum = 0;
-        for (int p = links.start[f]; p < links.start[f + 1]; ++p) sum += w[client[p]];
+        for (int p = 0; p < links.width; ++p) sum += w[row[p]];
         weight[f] = sum;
     }
 }
@@ -619,13 +636,13 @@ void CoverSearch::FacilityWeights(const Weights& w, Table<double, kN>& weight) c
 // the clients' total by gap: up for the clients they miss, down for those they share; total
 // becomes the new weights' sum. Returns false, leaving w, when they serve every uncovered client:
 // a cover within the budget.
-bool CoverSearch::RefuteStep(const Mask& top, double gap, double& total, Weights& w) const {
+bool CoverSearch::RefuteStep(const Mask& top, double gap, double& total, RefuteWeights& w) const {
     const RefuteLinks& links = m_refute;
-    const int* client = links.client.data();
-    Table<int, kM> miss;  // 1 - the number of heavy facilities serving each client
+    Table<int, kM + 1> miss;  // 1 - the number of heavy facilities serving each client
     for (int c = 0; c < links.clientCount; ++c) miss[c] = 1;
     top.ForEach([&](int f) {
-        for (int p = links.start[f]; p < links.start[f + 1]; ++p) --miss[client[p]];
+        const int* row = links.client.data() + static_cast<std::ptrdiff_t>(f) * links.stride;
+        for (int p = 0; p < links.width; ++p) --miss[row[p]];
     });
     int norm = 0;
     bool missed = false;
@@ -648,13 +665,13 @@ bool CoverSearch::RefuteStep(const Mask& top, double gap, double& total, Weights
 // weights w (by the refutation's numbers) prove that no budget facilities serve every client.
 // Otherwise it closes each facility that is too light to be part of such a cover: its weight and
 // the budget - 1 heaviest others together stay below the total.
-bool CoverSearch::Settle(Mask& allowed, int budget, const Weights& w) const {
+bool CoverSearch::Settle(Mask& allowed, int budget, const RefuteWeights& w) const {
     const RefuteLinks& links = m_refute;
-    const int* client = links.client.data();
     double largest = 0;
     for (int c = 0; c < links.clientCount; ++c) largest = std::max(largest, w[c]);
     if (!(largest > 0)) return false;
-    Table<std::int64_t, kM> q;
+    Table<std::int64_t, kM + 1> q;
+    q[kNoClient] = 0;
     std::int64_t total = 0;
     for (int c = 0; c < links.clientCount; ++c) {
         q[c] = static_cast<std::int64_t>(w[c] / largest * static_cast<double>(std::int64_t{1} << kSettleBits));
@@ -664,8 +681,9 @@ bool CoverSearch::Settle(Mask& allowed, int budget, const Weights& w) const {
     Table<std::int64_t, kN> weight;
     Table<std::int64_t, kN> sorted;
     for (int f = 0; f < count; ++f) {
+        const int* row = links.client.data() + static_cast<std::ptrdiff_t>(f) * links.stride;
         std::int64_t sum = 0;
-        for (int p = links.start[f]; p < links.start[f + 1]; ++p) sum += q[client[p]];
+        for (int p = 0; p < links.width; ++p) sum += q[row[p]];
         sorted[f] = weight[f] = sum;
     }
     std::partial_sort(sorted.begin(), sorted.begin() + budget, sorted.begin() + count, std::greater<>());
