@@ -3,6 +3,7 @@ many threads, first calls from many threads in a new interpreter, a thread the s
 and the number of threads a run starts."""
 
 import os
+import resource
 import subprocess
 import sys
 import textwrap
@@ -101,11 +102,18 @@ def test_first_calls_from_many_threads_of_a_new_interpreter_finish(call):
 
 
 def test_a_thread_that_cannot_start_raises_runtime_error():
-    # The address space leaves room for a few thread stacks beyond what the interpreter uses.
+    # Each thread's stack takes 1 GiB of address space (glibc sizes thread stacks by the stack
+    # limit the process starts with) and the address space leaves room for three beyond what the
+    # interpreter uses: the fourth thread cannot start, while the allocations of the started ones
+    # still have half a GiB. With room for only a few small stacks, an allocation could fail first.
+    def big_stacks():
+        resource.setrlimit(resource.RLIMIT_STACK, (1 << 30, 1 << 30))
+
     result = python("""
         import resource, uflgen
         used = int(open("/proc/self/statm").read().split()[0]) * resource.getpagesize()
-        resource.setrlimit(resource.RLIMIT_AS, (used + (200 << 20), used + (200 << 20)))
+        room = used + (3 << 30) + (512 << 20)
+        resource.setrlimit(resource.RLIMIT_AS, (room, room))
         try:
             for code, text in uflgen.instances(range(1000000), jobs=1024, format="sparse"):
                 pass
@@ -113,7 +121,7 @@ def test_a_thread_that_cannot_start_raises_runtime_error():
             print(e)
         else:
             print("every thread started")
-        """)
+        """, preexec_fn=big_stacks)
     assert result.returncode == 0, result.stderr
     assert result.stdout.startswith("instances(jobs=1024) cannot start another thread ("), result.stdout
     assert result.stdout.endswith("): ask for fewer jobs\n")
