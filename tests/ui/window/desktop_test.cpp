@@ -198,14 +198,20 @@ TEST_F(Desktop, ShowsAnIOFailureAfterTheDialogOverTheWindow) {
             text = box.text();
             box.accept();
         });
-        dialog.selectFile(QStringLiteral("/dev/full"));
+        const QString name = QStringLiteral("/dev/full");
+        dialog.selectFile(name);
         // The dialog takes the name once it has moved to the folder, which it loads meanwhile; a
-        // Save before that finds no name and keeps the dialog open.
-        for (int k = 0; k < kListingLimitMs / 20 && dialog.selectedFiles().value(0) != QStringLiteral("/dev/full");
-             ++k) {
+        // Save before that finds no name and keeps the dialog open, and on a loaded machine the
+        // folder's loading now and then gives the field back its old name: Save is pressed again,
+        // and the name typed again, until the dialog closes.
+        for (int k = 0; k < kListingLimitMs / 20 && dialog.isVisible(); ++k) {
+            if (dialog.selectedFiles().value(0) == name) {
+                static_cast<QDialog&>(dialog).accept();  // as the Save button does
+            } else if (k % 50 == 49) {
+                dialog.selectFile(name);
+            }
             QTest::qWait(20);
         }
-        static_cast<QDialog&>(dialog).accept();  // as the Save button does
     });
     m_form->SpeedButton1->click();
     EXPECT_EQ(text, QStringLiteral("I/O error 112."));
