@@ -8,6 +8,7 @@
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -87,8 +88,14 @@ void WhenModalShows(std::function<void(T&)> body) {
         auto* modal = qobject_cast<T*>(QApplication::activeModalWidget());
         if (!modal || !modal->isVisible()) return;
         poll->stop();
-        poll->deleteLater();
         body(*modal);
+        // A window the body meant to close and that stays open (a loaded machine's dialog can
+        // ignore a Save) gets the body again; the window is alive here, inside its own loop.
+        if (modal->isVisible()) {
+            poll->start();
+        } else {
+            poll->deleteLater();
+        }
     });
     poll->start();
 }
@@ -191,27 +198,25 @@ TEST_F(Desktop, ShowsAnIOFailureAfterTheDialogOverTheWindow) {
     QWidget* owner = nullptr;
     QRect boxFrame;
     QString text;
+    bool watching = false;
     WhenModalShows<QFileDialog>([&](QFileDialog& dialog) {
-        WhenModalShows<QMessageBox>([&](QMessageBox& box) {
-            boxFrame = SettledFrame(box);
-            owner = box.parentWidget();
-            text = box.text();
-            box.accept();
-        });
-        const QString name = QStringLiteral("/dev/full");
-        dialog.selectFile(name);
-        // The dialog takes the name once it has moved to the folder, which it loads meanwhile; a
-        // Save before that finds no name and keeps the dialog open, and on a loaded machine the
-        // folder's loading now and then gives the field back its old name: Save is pressed again,
-        // and the name typed again, until the dialog closes.
-        for (int k = 0; k < kListingLimitMs / 20 && dialog.isVisible(); ++k) {
-            if (dialog.selectedFiles().value(0) == name) {
-                static_cast<QDialog&>(dialog).accept();  // as the Save button does
-            } else if (k % 50 == 49) {
-                dialog.selectFile(name);
-            }
-            QTest::qWait(20);
+        if (!watching) {
+            watching = true;
+            WhenModalShows<QMessageBox>([&](QMessageBox& box) {
+                boxFrame = SettledFrame(box);
+                owner = box.parentWidget();
+                text = box.text();
+                box.accept();
+            });
         }
+        // The name typed into the field, as a user types it, and Save: selectFile would move the
+        // dialog to the folder first and give the field the name once the folder is loaded, and
+        // on a loaded machine that loading has now and then emptied the field again, so that
+        // Save only opened the folder. Should the dialog still stay open, this runs again.
+        auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(field, nullptr);
+        field->setText(QStringLiteral("/dev/full"));
+        static_cast<QDialog&>(dialog).accept();  // as the Save button does
     });
     m_form->SpeedButton1->click();
     EXPECT_EQ(text, QStringLiteral("I/O error 112."));
