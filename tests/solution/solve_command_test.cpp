@@ -338,7 +338,10 @@ TEST_F(SolveCommand, EndsSoonAfterAStopSignalKeepingTheCompleteRows) {
 #ifndef UFLGEN_TIMEOUT
     GTEST_SKIP() << "no timeout program to send the signal";
 #else
-    const std::vector<std::int32_t> codes = {8, 26, 13, 71, 90};
+    // Code 8 takes a fraction of a second, codes 0..99 together many seconds on one thread: the
+    // signal after two seconds finds some rows complete and the run far from its end.
+    std::vector<std::int32_t> codes = {8};
+    for (std::int32_t code = 0; code < 100; ++code) codes.push_back(code);
     std::vector<std::string> arguments = {UFLGEN_TIMEOUT,
                                           "--foreground",
                                           "--preserve-status",
