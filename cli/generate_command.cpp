@@ -111,7 +111,6 @@ int GenerateCommand::Run() {
     };
 
     std::unique_ptr<InstanceOutput> output;
-    StreamOutput* stream = nullptr;  // the output, when it is one stream
     if (toFolder) {
         const std::string pattern =
             m_patternOption->count() > 0 ? m_pattern : std::string(kCodePlaceholder) + std::string(format.extension);
@@ -126,9 +125,7 @@ int GenerateCommand::Run() {
             throw UsageError(Concat({"the ", format.name, " format holds one instance per file, and ", howMany(),
                                      ": use -d DIR to write one file per code"}));
         }
-        auto streamOutput = std::make_unique<StreamOutput>(m_output, total);
-        stream = streamOutput.get();
-        output = std::move(streamOutput);
+        output = std::make_unique<StreamOutput>(m_output, total);
     }
     const unsigned jobs = m_jobsOption->count() > 0 ? m_jobs : DefaultJobs(toFolder ? kMaxFolderJobs : kMaxDefaultJobs);
 
@@ -143,17 +140,7 @@ int GenerateCommand::Run() {
         // A stream takes a worker's run of instances with one write (a stop signal is looked at
         // before it, some 100 microseconds of work); a folder one file at a time.
         RunBatchInRuns([&codes] { return codes.Next(); }, total, format.format, jobs,
-                       [&](const InstanceRun& run) {
-                           if (stream != nullptr) {
-                               stopIfAsked();
-                               stream->Write(run);
-                               return;
-                           }
-                           for (std::size_t k = 0; k < run.Count(); ++k) {
-                               stopIfAsked();
-                               output->Write(run.codes[k], run.Text(k));
-                           }
-                       },
+                       [&](const InstanceRun& run) { output->Write(run, stopIfAsked); },
                        [&progress](std::uint64_t done) { progress.Update(done); });
     } catch (const std::system_error& e) {
         if (e.code() != std::errc::resource_unavailable_try_again) throw;

@@ -103,8 +103,9 @@ void StreamOutput::Write(std::int32_t code, std::string_view text) {
     m_lastCode = code;
 }
 
-void StreamOutput::Write(const InstanceRun& run) {
+void StreamOutput::Write(const InstanceRun& run, const std::function<void()>& beforeWrite) {
     if (run.Count() == 0) return;
+    beforeWrite();
     const std::uint64_t start = m_output.BytesWritten();
     // The run's texts the output has taken whole so far, and the code of the one it is on.
     const auto complete = [this, &run, start] {

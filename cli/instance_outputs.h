@@ -3,7 +3,9 @@
 // left.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +31,15 @@ public:
     /// Writes the instance of the code. Throws FileFailure naming the path, the code, the system's
     /// description and what is left.
     virtual void Write(std::int32_t code, std::string_view text) = 0;
+    /// Writes the instances of the run in order, calling beforeWrite before each write it makes
+    /// (beforeWrite may throw to stop the run there): one by one, unless the output can take the
+    /// whole run at once.
+    virtual void Write(const InstanceRun& run, const std::function<void()>& beforeWrite) {
+        for (std::size_t k = 0; k < run.Count(); ++k) {
+            beforeWrite();
+            Write(run.codes[k], run.Text(k));
+        }
+    }
     /// Completes the output; throws FileFailure.
     virtual void Finish() = 0;
     /// Where a run stopped now: how much of it is complete, and where.
@@ -43,7 +54,7 @@ public:
     StreamOutput(std::string path, std::optional<std::uint64_t> total);
     void Write(std::int32_t code, std::string_view text) override;
     /// Writes the instances of the run in order with one call, as Write does one by one.
-    void Write(const InstanceRun& run);
+    void Write(const InstanceRun& run, const std::function<void()>& beforeWrite) override;
     void Finish() override;
     [[nodiscard]] std::string StoppedAt() const override;
 
@@ -71,6 +82,7 @@ public:
     ~FolderOutput() override;
     FolderOutput(const FolderOutput&) = delete;
     FolderOutput& operator=(const FolderOutput&) = delete;
+    using InstanceOutput::Write;
     void Write(std::int32_t code, std::string_view text) override;
     void Finish() override {}
     [[nodiscard]] std::string StoppedAt() const override;
