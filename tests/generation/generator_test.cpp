@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "instance_draws.h"
+#include "generator/instance_draws.h"
 #include "reference.h"
 #include "uflgen/instance_text.h"
 #include "uflgen/links.h"

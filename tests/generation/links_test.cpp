@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "link_mask.h"
+#include "generator/link_mask.h"
 
 namespace uflgen {
 namespace {

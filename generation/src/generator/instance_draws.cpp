@@ -5,7 +5,7 @@
 
 #include <bit>
 
-#include "instance_lines.h"
+#include "formats/instance_lines.h"
 #include "uflgen/instance_text.h"
 #include "uflgen/links.h"
 

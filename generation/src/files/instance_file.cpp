@@ -6,7 +6,7 @@
 #include <array>
 #include <cstring>
 
-#include "instance_lines.h"
+#include "formats/instance_lines.h"
 #include "uflgen/errors.h"
 #include "uflgen/output_file.h"
 
