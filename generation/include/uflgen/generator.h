@@ -41,6 +41,12 @@ public:
         return static_cast<std::uint32_t>((std::uint64_t{state} * range) >> 32);
     }
 
+    /// Scale for any range up to 2^32 (a range of 2^32 gives the state itself): the product needs
+    /// up to 64 bits, which it has.
+    static constexpr std::uint32_t ScaleWide(std::uint32_t state, std::uint64_t range) noexcept {
+        return static_cast<std::uint32_t>((std::uint64_t{state} * range) >> 32);
+    }
+
     [[nodiscard]] std::uint32_t State() const noexcept { return m_state; }
 
 private:

@@ -13,8 +13,10 @@
 
 #include "uflgen/code_text.h"
 #include "uflgen/errors.h"
+#include "uflgen/family.h"
 #include "uflgen/formats.h"
 #include "uflgen/generator.h"
+#include "uflgen/instance.h"
 #include "uflgen/instance_file.h"
 #include "uflgen/instance_text.h"
 #include "uflgen/jobs.h"
