@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QIconEngine>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -192,6 +193,15 @@ QIcon ProgramIcon() {
     }
     if (files.empty()) return QIcon::fromTheme(QStringLiteral("org.uflgen.uflgen"));
     return QIcon(new TIconEngine(std::move(files)));
+}
+
+// Alt with a key that types: Windows' edit boxes type nothing for it (the key goes to the window's
+// menu, and this window has none), and neither do the window's. AltGr, which Windows reports as
+// Ctrl+Alt, still types its character.
+bool TypedWithAlt(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    return modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier) && !key.text().isEmpty() &&
+           key.text().at(0).isPrint();
 }
 
 const QString kRasterFace = QStringLiteral("MS Sans Serif");
@@ -435,6 +445,8 @@ TForm1::TForm1(std::optional<ScreenMetrics> metrics) {
 
     move(kWindowLeft, kWindowTop);
     resize(kWindowWidth, kWindowHeight);
+    Edit6->installEventFilter(this);
+    Memo1->installEventFilter(this);
     Edit6->setFocus(Qt::OtherFocusReason);
 }
 
@@ -518,6 +530,11 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && (watched == Edit6 || watched == Memo1) &&
+        TypedWithAlt(*static_cast<QKeyEvent*>(event))) {
+        event->ignore();  // not typed, and on to the window as an unused key
+        return true;
+    }
     if (event->type() == QEvent::Expose && watched == windowHandle()) {
         ApplyFonts();  // before the first drawing, if the window came before the timer
         GiveIconSoon();

@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
+#include <functional>
 #include <limits>
 
 #include "uflgen/generator.h"
@@ -58,6 +60,49 @@ TEST_F(FocusAndKeys, SelectTheWholeCodeOnTabAlsoWhileTheWindowIsNotActive) {
     type(Qt::Key_Backtab, Qt::ShiftModifier);
     type(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(m_form->Edit6->selectedText(), QStringLiteral("7")) << "Shift+Tab as well";
+}
+
+// The window has no mnemonics, and Windows' edit boxes type nothing for Alt with a key: neither do
+// the Code and the description. AltGr, which Windows reports as Ctrl+Alt, still types its character.
+TEST_F(FocusAndKeys, TypeNothingForAltWithAKeyInTheEditBoxes) {
+    struct Press {
+        const char* what;
+        std::function<void(QWindow*)> press;
+        const char* typed;  // nullptr: nothing
+    };
+    const Press presses[] = {
+        {"Alt+X", [](QWindow* w) { QTest::keyClick(w, 'x', Qt::AltModifier); }, nullptr},
+        {"Alt+Shift+K", [](QWindow* w) { QTest::keyClick(w, 'K', Qt::AltModifier | Qt::ShiftModifier); }, nullptr},
+        {"Alt+5", [](QWindow* w) { QTest::keyClick(w, '5', Qt::AltModifier); }, nullptr},
+        {"Alt+Space", [](QWindow* w) { QTest::keyClick(w, ' ', Qt::AltModifier); }, nullptr},
+        {"Alt+keypad 7", [](QWindow* w) { QTest::keyClick(w, Qt::Key_7, Qt::AltModifier | Qt::KeypadModifier); },
+         nullptr},
+        {"AltGr+Q as Windows reports it",
+         [](QWindow* w) { QTest::keyClick(w, '@', Qt::ControlModifier | Qt::AltModifier); }, "@"},
+        {"9", [](QWindow* w) { QTest::keyClick(w, '9'); }, "9"},
+    };
+    const auto textOf = [this](const QWidget* box) {
+        return box == m_form->Edit6 ? m_form->Edit6->text() : m_form->Memo1->toPlainText();
+    };
+    for (QWidget* box : {static_cast<QWidget*>(m_form->Edit6), static_cast<QWidget*>(m_form->Memo1)}) {
+        for (const Press& press : presses) {
+            SCOPED_TRACE(box->objectName().toStdString() + ", " + press.what);
+            box->setFocus(Qt::MouseFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), box);
+            QTest::keyClick(m_form->windowHandle(), Qt::Key_End);  // the caret, no selection
+            const QString before = textOf(box);
+            press.press(m_form->windowHandle());  // through the window, as the window system delivers keys
+            const QString after = textOf(box);
+            if (press.typed) {
+                EXPECT_EQ(after.size(), before.size() + 1);
+                EXPECT_TRUE(after.contains(QString::fromLatin1(press.typed)));
+            } else {
+                EXPECT_TRUE(after == before) << "now begins " << after.left(8).toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(m_dialogs.empty());
+    EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST_F(FocusAndKeys, TakeACodeOfAnyLength) {

@@ -3,7 +3,7 @@
 # virtual desktop at 120 dpi, with openbox or with no window manager:
 #  - started with Qt's own options (-qwindowtitle, -reverse), which must change nothing;
 #  - a code typed over the selected Code, Tab and Tab back into it, another typed over it again
-#    selected, the save dialog cancelled, sent into /proc (it must go on
+#    selected, Alt with letters after it (which type nothing), the save dialog cancelled, sent into /proc (it must go on
 #    answering), and used to save: the file must be the typed code's instance;
 #  - a refused code in the error box, then Exit with status 0;
 #  - then nothing under a fresh $HOME/.config;
@@ -133,11 +133,12 @@ read -r _ _ panel_x _ < <(colour_box '#0A246A')
 ((panel_x - X <= 4)) || fail "the panel is not at the left of the window (at $panel_x, window at $X): mirrored?"
 
 # Typing replaces the selected Code, and Tab into it selects it again, with or without a window
-# manager: "abc", Tab, Tab, "7" leaves 7.
+# manager: "abc", Tab, Tab, "7" leaves 7, and Alt with a letter types nothing.
 point_at "$main"
 xdotool type --delay 50 abc
 xdotool key --delay 100 Tab Tab
 xdotool type --delay 50 7
+xdotool key --delay 100 alt+x alt+shift+k
 
 open_dialog
 xdotool key Escape
@@ -161,7 +162,7 @@ dialog=""
 within 50 test -s "$out/seven.txt" || fail "nothing was saved"
 "$cli" 7 >"$scratch/seven.expected"
 cmp -s "$out/seven.txt" "$scratch/seven.expected" ||
-    fail "the saved file is not code 7's instance: typing did not replace the Code selected at start or by Tab"
+    fail "the saved file is not code 7's instance: typing did not replace the Code selected at start or by Tab, or Alt typed a letter"
 
 point_at "$main"
 xdotool key ctrl+a
