@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRawFont>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -25,7 +24,6 @@
 #include <iterator>
 #include <limits>
 #include <map>
-#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -222,8 +220,11 @@ QStringList InstalledFirst(const QStringList& faces) {
     return found->second;
 }
 
-// A font of the given face, or the nearest face of the same kind, at a pixel size and style.
-QFont FaceFont(const QString& face, int pixelSize, bool bold, bool italic) {
+// A font of the given face, or the nearest face of the same kind, at a character height in pixels
+// and a style. Every face, the one standing in for the raster "MS Sans Serif" too, is drawn at the
+// height the layout's two steps give it: the boxes were scaled for those heights. Sized instead for
+// the raster font's taller text, the stand-ins outgrew them: the description wrapped and was cut.
+QFont FaceFont(const QString& face, int characterHeight, bool bold, bool italic) {
     // The faces the layout was drawn with, then their nearest kin; Debian's fonts-liberation has
     // faces with the metrics of Arial and Courier New.
     static const std::map<QString, std::pair<QStringList, QFont::StyleHint>> kSubstitutes = {
@@ -246,54 +247,10 @@ QFont FaceFont(const QString& face, int pixelSize, bool bold, bool italic) {
     }
     font.setFamilies(InstalledFirst(families));
     font.setStyleHint(hint);
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(characterHeight);
     font.setBold(bold);
     font.setItalic(italic);
     return font;
-}
-
-// The font of a control as designed: face, character height in pixels and style. The raster face
-// "MS Sans Serif" is seldom there, and the face that stands in for it is sized so that its text is
-// as high as the designed font's at that height, or as near below as its sizes come: the text then
-// fills the boxes laid out for it, as it did in the design. The other faces have stand-ins of the
-// same metrics and keep the height.
-QFont DesignFont(const QString& face, int characterHeight, bool bold, bool italic) {
-    if (face != kRasterFace) return FaceFont(face, characterHeight, bold, italic);
-    const int target = DesignedTextHeight(characterHeight);
-    // The window asks for the same sizes again: the sizes found are kept. The first guess is the
-    // size found for the same text height in another style, else the one the text height per pixel
-    // of the size found last gives; sans-serif faces have text about 8/7 of their size high.
-    static std::map<std::tuple<int, bool, bool>, int> sizes;
-    static double heightPerPixel = 8.0 / 7.0;
-    auto [found, added] = sizes.try_emplace({target, bold, italic}, 0);
-    if (added) {
-        int guess = static_cast<int>((target + 0.5) / heightPerPixel);
-        for (const auto& [key, size] : sizes) {
-            if (std::get<0>(key) == target && size > 0) guess = size;
-        }
-        // Every font loaded is a lookup in the system's font configuration, most of what a font
-        // costs. So only the first size measured is loaded; the others are measured on that face
-        // made at their size (Qt's raw font), by the same metrics a loaded font has, and cost no
-        // lookup. The size chosen is then loaded and checked.
-        QRawFont measured;
-        found->second = SubstitutePixelSize(target, guess, [&](int pixelSize) {
-            if (measured.isValid()) {
-                QRawFont scaled = measured;
-                scaled.setPixelSize(pixelSize);
-                if (scaled.isValid()) return qRound(scaled.ascent()) + qRound(scaled.descent());
-            }
-            const QFont font = FaceFont(face, pixelSize, bold, italic);
-            measured = QRawFont::fromFont(font);
-            return QFontMetrics(font).height();
-        });
-        if (QFontMetrics(FaceFont(face, found->second, bold, italic)).height() > target) {
-            found->second = SubstitutePixelSize(target, found->second, [&](int pixelSize) {
-                return QFontMetrics(FaceFont(face, pixelSize, bold, italic)).height();
-            });
-        }
-        heightPerPixel = QFontMetricsF(FaceFont(face, found->second, bold, italic)).height() / found->second;
-    }
-    return FaceFont(face, found->second, bold, italic);
 }
 
 // The style's greyed text of a disabled field, darkened (or lightened) towards the normal text
@@ -493,7 +450,7 @@ void TForm1::ApplyFonts() {
     for (const ControlRow& row : Controls()) {
         const ControlGeometry c = ScaleControl(row.designed, textHeight, m_pixelsPerInch);
         QWidget* widget = std::visit([this](auto member) -> QWidget* { return this->*member; }, row.member);
-        if (row.face) widget->setFont(DesignFont(QString::fromLatin1(row.face), c.fontHeight, true, row.italic));
+        if (row.face) widget->setFont(FaceFont(QString::fromLatin1(row.face), c.fontHeight, true, row.italic));
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             label->adjustSize();  // labels size themselves to their text, keeping left and top
         } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
@@ -501,7 +458,7 @@ void TForm1::ApplyFonts() {
         }
     }
     // The window's own font last: Panel1 has its own by then, and no control on it takes this one.
-    setFont(DesignFont(kRasterFace, m_windowFontHeight, false, false));
+    setFont(FaceFont(kRasterFace, m_windowFontHeight, false, false));
 }
 
 bool TForm1::focusNextPrevChild(bool next) {

@@ -1,7 +1,6 @@
 // The start-up scaling of the window's layout.
 #include "layout.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -31,14 +30,6 @@ int DesignedTextHeight(int characterHeight) noexcept {
         }
     }
     return nearest.textHeight;
-}
-
-int SubstitutePixelSize(int targetTextHeight, int guess, const std::function<int(int)>& textHeightAt) {
-    int size = std::max(guess, 1);
-    while (size > 1 && textHeightAt(size) > targetTextHeight) --size;
-    const int largest = 2 * std::max(size, targetTextHeight) + 2;
-    while (size < largest && textHeightAt(size + 1) <= targetTextHeight) ++size;
-    return size;
 }
 
 int MulDiv(int a, int b, int c) noexcept {

@@ -1,9 +1,7 @@
-// The two start-up adjustments that fit the main window's designed layout to the screen, and the
-// sizing of the face that stands in for the designed raster font: pure functions over plain
-// numbers, free of Qt.
+// The two start-up adjustments that fit the main window's designed layout to the screen: pure
+// functions over plain numbers, free of Qt.
 #pragma once
 
-#include <functional>
 #include <string>
 
 namespace uflgen {
@@ -20,12 +18,6 @@ inline constexpr int kDesignedWindowFontHeight = 13;
 /// raster font is never drawn smaller. Above the largest strike the font is scaled, keeping the
 /// designed ratio kDesignedTextHeight / kDesignedWindowFontHeight.
 [[nodiscard]] int DesignedTextHeight(int characterHeight) noexcept;
-
-/// The pixel size at which a stand-in face's text height (textHeightAt(pixelSize)) comes closest to
-/// targetTextHeight without exceeding it: the largest such size, at least 1. textHeightAt must grow
-/// with the pixel size. The search starts at guess and steps from there: a good guess costs two
-/// calls, the size and the next one.
-[[nodiscard]] int SubstitutePixelSize(int targetTextHeight, int guess, const std::function<int(int)>& textHeightAt);
 
 /// a * b / c rounded to the nearest integer, halves away from zero (c != 0).
 [[nodiscard]] int MulDiv(int a, int b, int c) noexcept;

@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <utility>
-#include <vector>
 
 namespace uflgen {
 namespace {
@@ -53,46 +51,6 @@ TEST(DesignedTextHeight, TakesTheNearestStrikeAndScalesBeyondTheLargest) {
     for (const auto& [height, text] : cases) EXPECT_EQ(DesignedTextHeight(height), text) << height << " px";
 }
 
-TEST(SubstitutePixelSize, MeasuresOnlyTheSizeAndTheNextOneWhenTheGuessIsRight) {
-    std::vector<int> measured;
-    const auto face = [&measured](int size) {
-        measured.push_back(size);
-        return size * 115 / 100;
-    };
-    EXPECT_EQ(SubstitutePixelSize(16, 14, face), 14);
-    EXPECT_EQ(measured, (std::vector<int>{14, 15}));
-}
-
-TEST(SubstitutePixelSize, TakesTheLargestSizeWhoseTextIsNotHigherThanTheTarget) {
-    // Faces of several proportions: text heights per pixel size.
-    const auto liberationSans = [](int size) { return size * 115 / 100; };  // 12 -> 13, 14 -> 16, 15 -> 17, 18 -> 20
-    const auto exact = [](int size) { return size; };
-    const auto shortFace = [](int size) { return size * 8 / 10; };  // 20 -> 16, 21 -> 16, 22 -> 17
-    const auto evenOnly = [](int size) { return size / 2 * 2; };    // 10 and 11 both give 10
-    struct Case {
-        const char* face;
-        std::function<int(int)> textHeightAt;
-        int target;
-        int size;
-    };
-    const Case cases[] = {
-        {"Liberation-like", liberationSans, 16, 14},
-        {"Liberation-like", liberationSans, 13, 12},
-        {"Liberation-like", liberationSans, 20, 18},
-        {"exact", exact, 16, 16},
-        {"short", shortFace, 16, 21},
-        {"even", evenOnly, 10, 11},
-        {"always too high", [](int) { return 50; }, 16, 1},
-    };
-    // Whatever the first guess, the same size: far below, just below, right, above, nonsense.
-    for (const Case& c : cases) {
-        for (const int guess : {1, c.size - 1, c.size, c.size + 1, 3 * c.target, -5}) {
-            EXPECT_EQ(SubstitutePixelSize(c.target, guess, c.textHeightAt), c.size)
-                << c.face << ", target " << c.target << ", guess " << guess;
-        }
-    }
-}
-
 // Designed controls of the window, the inputs of the cases below.
 const ControlGeometry kPanel1{"Panel1", 2, 2, 640, 471, 13};
 const ControlGeometry kLabel1{"Label1", 104, 16, 438, 26, 23};
@@ -131,6 +89,24 @@ TEST(ScaleControl, ScalesEdgesAndFontPointSizesByTheMeasuredHeight) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ScaleControl(c.designed, c.measured, c.ppi), c.expected) << c.ppi << " ppi, measured " << c.measured;
+    }
+}
+
+TEST(LayoutSteps, GiveThePanelAndTheCodeTheirFontHeightsAtEachResolution) {
+    // The font heights the two steps give, by hand. 144 ppi: the window's 13 px -> 15.6 -> 16 px, "0"
+    // 20 px high; the panel's 13 px = 6.5 -> 7 pt -> 8.75 -> 9 pt = 18 px; the Code's 17 px = 8.5 -> 9 pt
+    // -> 11.25 -> 11 pt = 22 px. 192 ppi: 21 px, "0" 26 px; 4.875 -> 5 pt -> 8.125 -> 8 pt = 21.3 -> 21 px;
+    // 6.375 -> 6 pt -> 9.75 -> 10 pt = 26.7 -> 27 px.
+    struct Case {
+        int ppi;
+        int panel;
+        int code;
+    };
+    const Case cases[] = {{96, 11, 15}, {120, 13, 17}, {144, 18, 22}, {192, 21, 27}};
+    for (const Case& c : cases) {
+        const int measured = DesignedTextHeight(WindowFontHeightForScreen(kDesignedWindowFontHeight, c.ppi));
+        EXPECT_EQ(ScaleControl(kPanel1, measured, c.ppi).fontHeight, c.panel) << c.ppi << " ppi";
+        EXPECT_EQ(ScaleControl(kLabel10, measured, c.ppi).fontHeight, c.code) << c.ppi << " ppi";
     }
 }
 

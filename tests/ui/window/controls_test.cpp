@@ -40,8 +40,8 @@ TEST_F(Controls, MatchTheDesignedLayoutTextsFontsAndColours) {
         if (e.kind != Kind::Label) {
             EXPECT_EQ(g.width(), e.width);
         }
-        if (e.kind != Kind::Label) {
-            EXPECT_EQ(g.height(), e.height) << "fields: the stand-in face is as high as the designed one";
+        if (e.kind != Kind::Label && e.kind != Kind::Field) {
+            EXPECT_EQ(g.height(), e.height);
         }
         if (e.text) {
             EXPECT_EQ(TextOf(widget), QString::fromLatin1(e.text));
@@ -50,9 +50,7 @@ TEST_F(Controls, MatchTheDesignedLayoutTextsFontsAndColours) {
         const QFont font = widget->font();
         const QString face = e.face ? QString::fromLatin1(e.face) : QStringLiteral("MS Sans Serif");
         ExpectDesignedFaceOrItsKind(font, face);
-        if (face != QStringLiteral("MS Sans Serif")) {
-            EXPECT_EQ(font.pixelSize(), e.fontHeight);
-        }
+        EXPECT_EQ(font.pixelSize(), e.fontHeight) << "the stand-in faces too";
         EXPECT_TRUE(font.bold());
         EXPECT_EQ(font.italic(), e.italic);
         EXPECT_EQ(widget->isEnabled(), e.enabled);

@@ -1,7 +1,7 @@
 // The window on a virtual X desktop, started as the program starts it: the layout at the
 // resolution the desktop states, against the layout rule with the font really used; the save
 // dialog's frame and its listing of /proc, /sys and /dev; the error box over the window.
-// desktop_tests.sh runs it at Xft.dpi 96, 120 and 144, with and without a window manager.
+// desktop_tests.sh runs it at Xft.dpi 96, 120, 144 and 192, with and without a window manager.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -142,10 +142,11 @@ TEST_F(Desktop, LaysOutEveryControlByTheRuleAtTheDesktopsResolution) {
                 QFontMetrics(m_form->font()).height());
     ExpectLaidOutByTheRule(*m_form, *resolution);
     ExpectNoLabelClipped(*m_form);
+    ExpectDescriptionShowsWhole(*m_form);
     // The fonts come while the window system maps the window, and before it is first drawn.
     m_first->ExpectFinalLooks();
 
-    // The panel larger than the client area (at 144 ppi): scroll bars.
+    // The panel larger than the client area (at 144 ppi and above): scroll bars.
     const QRect panel = m_form->Panel1->geometry();
     const QSize client = m_form->ScrollBox1->size();
     const bool tooWide = panel.right() + 1 > client.width();
@@ -153,8 +154,8 @@ TEST_F(Desktop, LaysOutEveryControlByTheRuleAtTheDesktopsResolution) {
     EXPECT_EQ(
         m_form->ScrollBox1->horizontalScrollBar()->isVisible() || m_form->ScrollBox1->verticalScrollBar()->isVisible(),
         tooWide || tooHigh);
-    if (dpi == 144) {
-        EXPECT_TRUE(tooWide || tooHigh) << "at 144 ppi the panel does not fit";
+    if (dpi >= 144) {
+        EXPECT_TRUE(tooWide || tooHigh) << "at " << dpi << " ppi the panel does not fit";
     }
 }
 

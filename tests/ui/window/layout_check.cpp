@@ -11,6 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <string>
 
 #include "designed_controls.h"
 #include "layout.h"
@@ -18,15 +23,6 @@
 
 namespace uflgen::test {
 namespace {
-
-// The face standing in for "MS Sans Serif" is as high as the designed text height, or as near
-// below it as its sizes come: one pixel more would be too high.
-void ExpectFillsTextHeight(const QFont& font, int textHeight) {
-    EXPECT_LE(QFontMetrics(font).height(), textHeight) << "at " << font.pixelSize() << " px";
-    QFont larger = font;
-    larger.setPixelSize(font.pixelSize() + 1);
-    EXPECT_GT(QFontMetrics(larger).height(), textHeight) << "at " << larger.pixelSize() << " px";
-}
 
 // Where the label's text puts ink when drawn as the label draws it but without the label's edges:
 // on a larger image, with a margin all round.
@@ -62,7 +58,7 @@ void ExpectDesignedFaceOrItsKind(const QFont& font, const QString& face) {
 
 void ExpectLaidOutByTheRule(const TForm1& form, const Resolution& r) {
     ExpectDesignedFaceOrItsKind(form.font(), QStringLiteral("MS Sans Serif"));
-    ExpectFillsTextHeight(form.font(), r.textHeight);
+    EXPECT_EQ(form.font().pixelSize(), WindowFontHeightForScreen(kDesignedWindowFontHeight, r.pixelsPerInch));
     EXPECT_EQ(form.Panel1->geometry(), r.panel);
 
     for (const DesignedControl& d : kDesignedControls) {
@@ -88,10 +84,10 @@ void ExpectLaidOutByTheRule(const TForm1& form, const Resolution& r) {
         if (d.face) ExpectDesignedFaceOrItsKind(font, QString::fromLatin1(d.face));
         if (!d.face) {
             EXPECT_EQ(font, form.Panel1->font()) << "the panel's font";
-        } else if (QString::fromLatin1(d.face) == QStringLiteral("MS Sans Serif")) {
-            ExpectFillsTextHeight(font, DesignedTextHeight(rule.fontHeight));
         } else {
+            // Every face at the height the steps give, the stand-ins for the raster font too.
             EXPECT_EQ(font.pixelSize(), rule.fontHeight);
+            EXPECT_EQ(QFontInfo(font).pixelSize(), rule.fontHeight) << "as drawn";
         }
     }
 }
@@ -111,6 +107,29 @@ void ExpectNoLabelClipped(const TForm1& form) {
             EXPECT_FALSE(other->geometry().intersects(label->geometry()))
                 << "covered by " << other->objectName().toStdString();
         }
+    }
+}
+
+void ExpectDescriptionShowsWhole(const TForm1& form) {
+    const QPlainTextEdit& memo = *form.Memo1;
+    const QRect view = memo.viewport()->rect();
+    const QTextDocument& text = *memo.document();
+    ASSERT_EQ(text.blockCount(), 10);
+    for (QTextBlock line = text.begin(); line.isValid(); line = line.next()) {
+        SCOPED_TRACE("line " + std::to_string(line.blockNumber() + 1));
+        // The caret before the line's first character and after its last one other than a blank:
+        // on one row of the box, both inside it.
+        const QString words = line.text();
+        int ink = static_cast<int>(words.size());
+        while (ink > 0 && words[ink - 1] == QLatin1Char(' ')) --ink;
+        QTextCursor caret(line);
+        const QRect start = memo.cursorRect(caret);
+        caret.setPosition(line.position() + ink);
+        const QRect end = memo.cursorRect(caret);
+        EXPECT_EQ(end.top(), start.top()) << "the line breaks: " << words.toStdString();
+        EXPECT_TRUE(view.contains(start))
+            << ::testing::PrintToString(start) << " in " << ::testing::PrintToString(view);
+        EXPECT_TRUE(view.contains(end)) << ::testing::PrintToString(end) << " in " << ::testing::PrintToString(view);
     }
 }
 
