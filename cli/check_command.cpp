@@ -7,9 +7,12 @@
 #include <string_view>
 
 #include "failures.h"
+#include "signals.h"
 #include "text_output.h"
 #include "uflgen/code_text.h"
 #include "uflgen/generator.h"
+#include "uflgen/input_file.h"
+#include "uflgen/output_file.h"
 #include "uflgen/readers.h"
 #include "uflgen/solution.h"
 
@@ -40,6 +43,23 @@ public:
 
 // The facilities of the arguments; an argument may hold several separated by blanks, as solve's
 // facilities column does.
+// The solution file, or standard input for "-". The open and the reads give way to a stop signal:
+// a FIFO waits for its writer.
+UflLibSolution ReadSolution(const std::string& path) {
+    try {
+        InputFile file = path == "-" ? InputFile::StandardInput(InputFile::kSolutionSizeLimit, &StopSignalPending)
+                                     : InputFile(path, InputFile::kSolutionSizeLimit, &StopSignalPending);
+        return ReadUflLibSolutionText(file.ReadAll(), path == "-" ? "standard input" : path);
+    } catch (const EReadError& e) {
+        if (const int signal = PendingStopSignal(); signal != 0 && e.ErrorCode() == kErrorOperationAborted) {
+            throw Interrupted(signal, Concat({"stopped by ", SignalName(signal), " while reading ",
+                                              path == "-" ? "standard input" : Concat({"'", path, "'"}),
+                                              ", which waited for its writer"}));
+        }
+        throw;
+    }
+}
+
 std::vector<int> OpenFacilities(const std::vector<std::string>& arguments) {
     std::vector<int> open;
     for (const std::string& argument : arguments) {
@@ -61,23 +81,27 @@ CheckCommand::CheckCommand(CLI::App& tool)
     check.footer(kCheckFooter);
     check.add_option("CODE", m_code, "The instance's code, in any form the tool accepts")->type_name("")->required();
     auto* facilities = check.add_option("FACILITY", m_facilities, "The open facilities, 1-based")->type_name("");
-    m_solutionOption = check.add_option("-s,--solution", m_solutionFile, "A solution in UflLib's layout instead")
-                           ->type_name("FILE")
-                           ->excludes(facilities);
+    m_solutionOption =
+        check
+            .add_option("-s,--solution", m_solutionFile, "A solution in UflLib's layout instead ('-': standard input)")
+            ->type_name("FILE")
+            ->excludes(facilities);
     TakeEveryArgumentAfterDashes(check, m_unused);
 }
 
 int CheckCommand::Run() {
     const std::int32_t code = ParseCode(m_code);
     const CostMatrix g = MakeInstance(code);
+    CatchStopSignals();
     try {
         if (m_solutionOption->count() > 0) {
-            const UflLibSolution solution = ReadUflLibSolutionFile(m_solutionFile);
+            const UflLibSolution solution = ReadSolution(m_solutionFile);
             const std::int64_t cost = AssignmentCost(g, solution.assignment);
             WriteToStandardOutput(Concat({std::to_string(cost), "\n"}));
             if (!solution.wholeCost || solution.cost != cost) {
-                throw WrongCost(Concat({"'", m_solutionFile, "' claims the cost ", solution.costText,
-                                        "; the solution costs ", std::to_string(cost)}));
+                const std::string shown = m_solutionFile == "-" ? "standard input" : Concat({"'", m_solutionFile, "'"});
+                throw WrongCost(Concat(
+                    {shown, " claims the cost ", solution.costText, "; the solution costs ", std::to_string(cost)}));
             }
             return kExitSuccess;
         }

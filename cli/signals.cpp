@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #ifndef _WIN32
 #include <pthread.h>
@@ -28,6 +29,8 @@ constexpr int kWakeSignal = SIGURG;
 constexpr auto kWakeInterval = std::chrono::milliseconds(20);
 sem_t stopCame;  // posted by the handler, which may call sem_post and nothing that locks
 pthread_t runThread;
+std::mutex wakeMutex;
+std::vector<pthread_t> wokenThreads;  // WakeWhileWaiting's, besides the run's thread
 
 extern "C" void Wake(int) {}
 #endif
@@ -91,6 +94,11 @@ void CatchStopSignals() {
             // Until the process ends: the run may be between two calls at the first interruption.
             for (;;) {
                 pthread_kill(runThread, kWakeSignal);
+                {
+                    // A thread leaves the list before it ends: each one listed is alive.
+                    const std::lock_guard lock(wakeMutex);
+                    for (const pthread_t thread : wokenThreads) pthread_kill(thread, kWakeSignal);
+                }
                 std::this_thread::sleep_for(kWakeInterval);
             }
         }).detach();
@@ -114,6 +122,26 @@ OnStopSignal::~OnStopSignal() {
     const std::lock_guard lock(actionMutex);  // waits for an action still running
     stopAction = nullptr;
 }
+
+#ifdef _WIN32
+WakeWhileWaiting::WakeWhileWaiting() = default;
+WakeWhileWaiting::~WakeWhileWaiting() = default;
+#else
+WakeWhileWaiting::WakeWhileWaiting() {
+    const std::lock_guard lock(wakeMutex);
+    wokenThreads.push_back(pthread_self());
+}
+
+WakeWhileWaiting::~WakeWhileWaiting() {
+    const std::lock_guard lock(wakeMutex);
+    for (auto at = wokenThreads.begin(); at != wokenThreads.end(); ++at) {
+        if (pthread_equal(*at, pthread_self()) != 0) {
+            wokenThreads.erase(at);
+            break;
+        }
+    }
+}
+#endif
 
 int PendingStopSignal() noexcept { return pendingStop.load(std::memory_order_relaxed); }
 

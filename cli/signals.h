@@ -34,7 +34,17 @@ private:
     std::function<void()> m_action;
 };
 
-/// Whether one came: what the run's writes ask when a signal interrupts them.
+/// While it lives, the calling thread's blocking calls are interrupted after a stop signal as the
+/// run's thread's are: for a worker that reads codes from a pipe, so that its wait ends too.
+class WakeWhileWaiting {
+public:
+    WakeWhileWaiting();
+    ~WakeWhileWaiting();
+    WakeWhileWaiting(const WakeWhileWaiting&) = delete;
+    WakeWhileWaiting& operator=(const WakeWhileWaiting&) = delete;
+};
+
+/// Whether one came: what the run's reads and writes ask when a signal interrupts them.
 [[nodiscard]] bool StopSignalPending() noexcept;
 
 /// "SIGINT", "SIGTERM", ... for the messages.

@@ -126,6 +126,7 @@ int SolveCommand::Run() {
     const unsigned asked = m_jobsOption->count() > 0 ? m_jobs : DefaultJobs(kMaxJobs);
     const auto jobs = static_cast<unsigned>(total ? std::min<std::uint64_t>(asked, *total) : asked);
 
+    CatchStopSignals();  // before the output is opened: a FIFO's open waits for its reader
     TextOutput output(m_output);
     std::uint64_t written = 0;
     const WhatIsLeft left = [&written] { return RowsComplete(written); };
@@ -134,7 +135,6 @@ int SolveCommand::Run() {
     // Rows on a terminal show the progress themselves; a bar between them would only cut them up.
     const bool rowsOnTerminal = output.IsStandardOutput() && UFLGEN_ISATTY(1) != 0;
     Progress progress(total, !m_quiet && !rowsOnTerminal);
-    CatchStopSignals();
 
     struct Row {
         std::int32_t code;

@@ -15,11 +15,12 @@ TextOutput::TextOutput(std::string path)
 void TextOutput::Open(std::optional<std::int32_t> code, const WhatIsLeft& left) {
     if (m_file) return;
     try {
-        m_file.emplace(IsStandardOutput() ? OutputFile::StandardOutput() : OutputFile(m_path));
+        // An open that waits for a FIFO's reader, and a write that waits for a stalled one, give
+        // way to a stop signal.
+        m_file.emplace(IsStandardOutput() ? OutputFile::StandardOutput() : OutputFile(m_path, &StopSignalPending));
     } catch (const EInOutError& e) {
         Fail("create", code, e, left);
     }
-    // A write that waits for a stalled reader gives way to a stop signal.
     m_file->StopWaitingWhen(&StopSignalPending);
 }
 
@@ -52,8 +53,9 @@ void TextOutput::Fail(std::string_view verb, std::optional<std::int32_t> code, c
     const std::string where = code ? Concat({" (code ", std::to_string(*code), ")"}) : std::string();
     const std::string rest = left ? Concat({" ", left()}) : std::string();
     if (const int signal = PendingStopSignal(); signal != 0 && error.ErrorCode() == kErrorOperationAborted) {
-        throw Interrupted(signal, Concat({"stopped by ", SignalName(signal), " while writing ", m_shownName, where,
-                                          ", which waited for its reader.", rest}));
+        throw Interrupted(
+            signal, Concat({"stopped by ", SignalName(signal), verb == "create" ? " while opening " : " while writing ",
+                            m_shownName, where, ", which waited for its reader.", rest}));
     }
     throw FileFailure(
         Concat({"cannot ", verb, " ", m_shownName, where, ": ", MessageWithPeriod(SystemDescription(error)), rest}));

@@ -2,6 +2,7 @@
 // real full disks, size limits and signals with exactly what each leaves on disk, codes from files,
 // help, and the solver formats read back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +23,7 @@
 #include "uflgen/generator.h"
 #include "uflgen/instance_text.h"
 #include "uflgen/solver_formats.h"
+#include "uflgen/ufllib_formats.h"
 
 namespace uflgen {
 namespace {
@@ -627,6 +629,68 @@ TEST_F(CliProgram, EndsAtAStopSignalWhileTheOutputPipeIsStalled) {
 }
 
 #endif
+
+// A FIFO that nobody opens at its other end: opening it waits for ever, and each stop signal must
+// end the wait at once, with the command's message and the signal's status.
+TEST_F(CliProgram, EndsAtTheFirstStopSignalWhileOpeningAFifoThatNobodyOpens) {
+    const std::string fifo = m_capture.File("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;  // after "stopped by SIG..."
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"-o", fifo, "0..10"},
+              " while opening '" + fifo + "' (code 0), which waited for its reader. Nothing was written.\n"},
+             {{"solve", "-o", fifo, "1"},
+              " while opening '" + fifo + "', which waited for its reader. Nothing was written.\n"},
+             {{"check", "332", "--solution", fifo}, " while reading '" + fifo + "', which waited for its writer.\n"},
+         }) {
+        for (const int signal : {SIGINT, SIGTERM}) {
+            SCOPED_TRACE(::testing::PrintToString(c.arguments) + " " + std::to_string(signal));
+            test::ToolProcess tool(c.arguments, m_capture.Path().string());
+            ASSERT_TRUE(tool.WaitUntilWaitingIn("wait_for_partner")) << "the tool never opened the FIFO";
+            tool.Signal(signal);
+            const auto result = tool.Wait(std::chrono::seconds(20));  // only a hang takes that long
+            EXPECT_EQ(result.status, 128 + signal);
+            EXPECT_EQ(result.err,
+                      std::string("uflgen-cli: stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + c.message);
+        }
+    }
+}
+
+// As --codes-from reads "-", so does check --solution: a right claim and a wrong one.
+TEST_F(CliProgram, ChecksASolutionReadFromStandardInput) {
+    // Every client served by its cheapest linked facility: each of those facilities is open.
+    const CostMatrix g = MakeInstance(332);
+    UflLibSolution solution;
+    std::vector<bool> open(kFacilities + 1, false);
+    std::int64_t cost = 0;
+    for (int j = 1; j <= kClients; ++j) {
+        int best = 0;
+        for (int i = 1; i <= kFacilities; ++i) {
+            if (g(i, j) < InfiniteCost && (best == 0 || g(i, j) < g(best, j))) best = i;
+        }
+        solution.assignment[static_cast<std::size_t>(j - 1)] = best;
+        cost += g(best, j) + (open[static_cast<std::size_t>(best)] ? 0 : kFixedCost);
+        open[static_cast<std::size_t>(best)] = true;
+    }
+    for (const std::int64_t claimed : {cost, cost + 1}) {
+        solution.cost = claimed;
+        test::ToolSetup setup;
+        AppendUflLibSolutionText(solution, setup.input);
+        const auto result = Run({"check", "332", "--solution", "-"}, setup);
+        EXPECT_EQ(result.out, std::to_string(cost) + "\n");
+        if (claimed == cost) {
+            EXPECT_EQ(result.status, 0);
+            EXPECT_EQ(result.err, "");
+        } else {
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.err, "uflgen-cli: standard input claims the cost " + std::to_string(claimed) +
+                                      "; the solution costs " + std::to_string(cost) + ".\n");
+        }
+    }
+}
 
 TEST_F(CliProgram, ReportsAClosedPipeAsABrokenPipe) {
     test::ToolSetup setup;

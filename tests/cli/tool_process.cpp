@@ -2,12 +2,15 @@
 #include "tool_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 #include <utility>
 
@@ -27,16 +30,18 @@ ToolProcess::ToolProcess(const std::vector<std::string>& arguments, const std::s
     m_inPath = base + ".in";
     const std::string& inPath = m_inPath;
     WriteFile(inPath, setup.input);
-    const bool toPipe = setup.pipeBytes > 0 || setup.stalledPipe;
+    const bool toPipe = setup.pipeBytes > 0 || setup.stalledPipe || setup.outputPipe;
     m_captureOut = setup.outputPath.empty() && !toPipe;
     int pipeEnds[2] = {-1, -1};
     if (toPipe && pipe(pipeEnds) != 0) return;
+    int inputEnds[2] = {-1, -1};
+    if (setup.inputPipe && pipe(inputEnds) != 0) return;
 
     std::vector<std::string> argv = {UFLGEN_CLI_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     m_pid = fork();
     if (m_pid == 0) {
-        const int in = open(inPath.c_str(), O_RDONLY);
+        const int in = setup.inputPipe ? inputEnds[0] : open(inPath.c_str(), O_RDONLY);
         const int out = toPipe ? pipeEnds[1]
                                : open(m_captureOut ? m_outPath.c_str() : setup.outputPath.c_str(),
                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -46,6 +51,7 @@ ToolProcess::ToolProcess(const std::vector<std::string>& arguments, const std::s
         dup2(out, 1);
         dup2(err, 2);
         if (pipeEnds[0] >= 0) close(pipeEnds[0]);
+        if (inputEnds[1] >= 0) close(inputEnds[1]);
         // The tool must cope with the defaults itself: nothing is ignored on its behalf.
         std::signal(SIGPIPE, SIG_DFL);
         std::signal(SIGXFSZ, SIG_DFL);
@@ -64,6 +70,68 @@ ToolProcess::ToolProcess(const std::vector<std::string>& arguments, const std::s
     }
     if (pipeEnds[1] >= 0) close(pipeEnds[1]);
     m_pipe = pipeEnds[0];
+    if (inputEnds[0] >= 0) close(inputEnds[0]);
+    m_input = inputEnds[1];
+    m_reading = setup.outputPipe;
+}
+
+void ToolProcess::WriteInput(const std::string& bytes) {
+    for (std::size_t done = 0; m_input >= 0 && done < bytes.size();) {
+        const ssize_t n = write(m_input, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void ToolProcess::CloseInput() {
+    if (m_input >= 0) close(m_input);
+    m_input = -1;
+}
+
+std::string ToolProcess::ReadOutput(std::size_t bytes, std::chrono::seconds timeout) {
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (m_pipe >= 0 && text.size() < bytes && std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{m_pipe, POLLIN, 0};
+        if (poll(&ready, 1, 50) <= 0) continue;
+        char chunk[65536];
+        const ssize_t n = read(m_pipe, chunk, std::min(sizeof chunk, bytes - text.size()));
+        if (n <= 0) break;
+        text.append(chunk, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+bool ToolProcess::WaitUntilWaitingIn(const std::string& kernelFunction, std::chrono::seconds timeout) const {
+    namespace fs = std::filesystem;
+    const fs::path process = "/proc/" + std::to_string(m_pid);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    bool told = false;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::error_code error;
+        for (const auto& task : fs::directory_iterator(process / "task", error)) {
+            std::ifstream in(task.path() / "wchan");
+            std::string function;
+            in >> function;
+            if (function == kernelFunction) return true;
+            told = told || (!function.empty() && function != "0");
+        }
+        if (!told) {
+            // No wchan here: the stop signals caught (SigCgt holds SIGINT and SIGTERM) is the sign.
+            std::ifstream status(process / "status");
+            for (std::string line; std::getline(status, line);) {
+                if (line.rfind("SigCgt:", 0) != 0) continue;
+                const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+                const unsigned long long wanted = (1ULL << (SIGINT - 1)) | (1ULL << (SIGTERM - 1));
+                if ((caught & wanted) == wanted) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                    return true;
+                }
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
 }
 
 ToolProcess::~ToolProcess() {
@@ -72,6 +140,7 @@ ToolProcess::~ToolProcess() {
         waitpid(m_pid, nullptr, 0);
     }
     if (m_pipe >= 0) close(m_pipe);
+    if (m_input >= 0) close(m_input);
     std::remove(m_inPath.c_str());
     std::remove(m_outPath.c_str());
     std::remove(m_errPath.c_str());
@@ -84,7 +153,10 @@ void ToolProcess::Signal(int signal) const {
 ProcessResult ToolProcess::Wait(std::chrono::seconds timeout) {
     ProcessResult result;
     if (m_pid <= 0) return result;
-    if (m_pipe >= 0 && !m_stalled) {
+    if (m_pipe >= 0 && m_reading) {
+        // The test reads the pipe: the rest comes after, to its end.
+        for (std::string more; !(more = ReadOutput(SIZE_MAX, timeout)).empty();) result.out += more;
+    } else if (m_pipe >= 0 && !m_stalled) {
         // Read what was asked for, then close: the tool's next write meets a pipe without a reader.
         std::string bytes(m_pipeBytes, '\0');
         std::size_t got = 0;

@@ -15,6 +15,8 @@ namespace uflgen::test {
 
 struct ToolSetup {
     std::string input;            ///< bytes on standard input (none: /dev/null)
+    bool inputPipe = false;       ///< standard input is a pipe the test writes with WriteInput instead
+    bool outputPipe = false;      ///< standard output is a pipe the test reads with ReadOutput, the rest by Wait
     std::string outputPath;       ///< standard output into this file (empty: captured)
     std::size_t pipeBytes = 0;    ///< >0: standard output is a pipe closed after reading this many bytes
     bool stalledPipe = false;     ///< standard output is a pipe nobody reads, closed when the tool has ended
@@ -34,6 +36,16 @@ public:
     ~ToolProcess();
 
     void Signal(int signal) const;
+    /// Writes to the input pipe; CloseInput ends it.
+    void WriteInput(const std::string& bytes);
+    void CloseInput();
+    /// Reads from the output pipe until bytes came or it ended, for at most the timeout.
+    [[nodiscard]] std::string ReadOutput(std::size_t bytes, std::chrono::seconds timeout = std::chrono::seconds(60));
+    /// Waits until a thread of the tool waits in the kernel function (/proc's wchan, such as
+    /// "wait_for_partner" in a FIFO's open); false after the timeout. Where the system does not tell,
+    /// waits until the stop signals are caught and then a little more.
+    [[nodiscard]] bool WaitUntilWaitingIn(const std::string& kernelFunction,
+                                          std::chrono::seconds timeout = std::chrono::seconds(60)) const;
     /// Waits for the end; a process still running after the timeout is killed and reported as
     /// status -1.
     ProcessResult Wait(std::chrono::seconds timeout = std::chrono::seconds(120));
@@ -41,8 +53,10 @@ public:
 private:
     pid_t m_pid = -1;
     int m_pipe = -1;
+    int m_input = -1;  // the input pipe's writing end
     std::size_t m_pipeBytes = 0;
     bool m_stalled = false;
+    bool m_reading = false;  // the test reads the output pipe
     std::string m_inPath;
     std::string m_outPath;
     std::string m_errPath;

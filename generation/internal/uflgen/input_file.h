@@ -21,11 +21,14 @@ public:
     static constexpr std::uint64_t kSolutionSizeLimit = std::uint64_t{1} << 20;
     static constexpr std::uint64_t kNoSizeLimit = UINT64_MAX;
 
-    /// Opens the file of exactly that name (UTF-8); throws EReadError.
-    InputFile(const std::string& path, std::uint64_t sizeLimit);
+    /// Opens the file of exactly that name (UTF-8); throws EReadError. An open or a read that waits
+    /// (a FIFO without a writer, a pipe without data) gives up with kErrorOperationAborted when a
+    /// signal interrupts it and stopWaiting returns true; stopWaiting must be safe to call at any
+    /// time. On Windows calls are not interrupted this way.
+    InputFile(const std::string& path, std::uint64_t sizeLimit, bool (*stopWaiting)() noexcept = nullptr);
 
     /// The process's standard input, read through the same calls; messages call it "standard input".
-    static InputFile StandardInput(std::uint64_t sizeLimit);
+    static InputFile StandardInput(std::uint64_t sizeLimit, bool (*stopWaiting)() noexcept = nullptr);
 
     InputFile(InputFile&& other) noexcept;
     InputFile& operator=(InputFile&&) = delete;
@@ -51,6 +54,11 @@ public:
     /// maxLength bytes; the message gives its number and its first 60 bytes.
     bool ReadLine(std::string& line, std::size_t maxLength);
 
+    /// Whether ReadLine would return now, without waiting for more input: a whole line is read
+    /// ahead, or the rest of the file, or more than maxLength bytes (which ReadLine refuses). Reads
+    /// what has arrived to know, never waits. Throws EReadError as ReadLine.
+    [[nodiscard]] bool LineReady(std::size_t maxLength);
+
     /// The number of the line ReadLine gave last, 1-based; 0 before the first.
     [[nodiscard]] std::uint64_t LineNumber() const noexcept { return m_lineNumber; }
 
@@ -59,7 +67,9 @@ public:
 
 private:
     struct StandardInputTag {};
-    InputFile(StandardInputTag, std::uint64_t sizeLimit);
+    InputFile(StandardInputTag, std::uint64_t sizeLimit, bool (*stopWaiting)() noexcept);
+    /// Whether the system holds bytes to read, or the end, so that a read returns at once.
+    [[nodiscard]] bool ReadableNow() const;
     /// Fills the line buffer once more; false at the end of the file.
     bool Refill();
     [[noreturn]] void FailWithSystemError(int nativeError) const;
@@ -80,6 +90,7 @@ private:
     int m_handle;  // the descriptor
 #endif
     bool m_owned;
+    bool (*m_stop)() noexcept;
 };
 
 }  // namespace uflgen

@@ -14,8 +14,11 @@ namespace uflgen {
 /// O_CREAT | O_TRUNC | O_CLOEXEC, 0666), write, close, errno mapped by WindowsErrorFromErrno.
 class OutputFile {
 public:
-    /// Creates or empties the file under exactly the given name (UTF-8); throws EInOutError.
-    explicit OutputFile(const std::string& fileName);
+    /// Creates or empties the file under exactly the given name (UTF-8); throws EInOutError. An
+    /// open that waits (a FIFO without a reader) gives up with kErrorOperationAborted when a signal
+    /// interrupts it and stopWaiting returns true; stopWaiting then serves the writes too, as
+    /// StopWaitingWhen says.
+    explicit OutputFile(const std::string& fileName, bool (*stopWaiting)() noexcept = nullptr);
 
     /// The process's standard output, written through the same calls and error codes.
     static OutputFile StandardOutput();

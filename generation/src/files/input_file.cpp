@@ -9,7 +9,12 @@
 #include "native_api.h"
 #include "uflgen/errors.h"
 #include "uflgen/file_system.h"
+#include "uflgen/output_file.h"
 #include "uflgen/system_error.h"
+
+#ifndef _WIN32
+#include <poll.h>
+#endif
 
 namespace uflgen {
 namespace {
@@ -42,8 +47,13 @@ void InputFile::FailTooLarge() const {
 
 #ifdef _WIN32
 
-InputFile::InputFile(const std::string& path, std::uint64_t sizeLimit)
-    : m_path(path), m_shownName("'" + path + "'"), m_sizeLimit(sizeLimit), m_handle(nullptr), m_owned(true) {
+InputFile::InputFile(const std::string& path, std::uint64_t sizeLimit, bool (*stopWaiting)() noexcept)
+    : m_path(path),
+      m_shownName("'" + path + "'"),
+      m_sizeLimit(sizeLimit),
+      m_handle(nullptr),
+      m_owned(true),
+      m_stop(stopWaiting) {
     const std::wstring wide = WidePath(path);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -62,8 +72,19 @@ InputFile::InputFile(const std::string& path, std::uint64_t sizeLimit)
     }
 }
 
-InputFile::InputFile(StandardInputTag, std::uint64_t sizeLimit)
-    : m_shownName("standard input"), m_sizeLimit(sizeLimit), m_handle(GetStdHandle(STD_INPUT_HANDLE)), m_owned(false) {}
+InputFile::InputFile(StandardInputTag, std::uint64_t sizeLimit, bool (*stopWaiting)() noexcept)
+    : m_shownName("standard input"),
+      m_sizeLimit(sizeLimit),
+      m_handle(GetStdHandle(STD_INPUT_HANDLE)),
+      m_owned(false),
+      m_stop(stopWaiting) {}
+
+bool InputFile::ReadableNow() const {
+    if (GetFileType(m_handle) != FILE_TYPE_PIPE) return true;
+    DWORD available = 0;
+    // A pipe whose writing end is gone fails here: its end is there to read.
+    return !PeekNamedPipe(m_handle, nullptr, 0, nullptr, &available, nullptr) || available > 0;
+}
 
 InputFile::~InputFile() {
     if (m_owned && m_handle != nullptr) CloseHandle(m_handle);
@@ -71,7 +92,7 @@ InputFile::~InputFile() {
 
 namespace {
 // One ReadFile call: the count of bytes, 0 at the end, or -1 with the error in error.
-long long ReadOnce(void* handle, char* data, std::size_t size, int& error) {
+long long ReadOnce(void* handle, char* data, std::size_t size, int& error, bool (*)() noexcept) {
     DWORD got = 0;
     const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
     if (ReadFile(handle, data, asked, &got, nullptr)) return got;
@@ -83,12 +104,20 @@ long long ReadOnce(void* handle, char* data, std::size_t size, int& error) {
 
 #else
 
-InputFile::InputFile(const std::string& path, std::uint64_t sizeLimit)
-    : m_path(path), m_shownName("'" + path + "'"), m_sizeLimit(sizeLimit), m_handle(-1), m_owned(true) {
+InputFile::InputFile(const std::string& path, std::uint64_t sizeLimit, bool (*stopWaiting)() noexcept)
+    : m_path(path),
+      m_shownName("'" + path + "'"),
+      m_sizeLimit(sizeLimit),
+      m_handle(-1),
+      m_owned(true),
+      m_stop(stopWaiting) {
     int fd = -1;
-    do {
+    for (;;) {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != EINTR) break;
+        // Opening a FIFO waits for its writer; a signal that asks to stop ends the wait.
+        if (m_stop != nullptr && m_stop()) Fail(kErrorOperationAborted, std::strerror(EINTR));
+    }
     if (fd < 0) {
         const int error = errno;
         // SystemError maps ENOENT to 3 ("Invalid filename"): creating a file, it means a missing
@@ -116,19 +145,33 @@ InputFile::InputFile(const std::string& path, std::uint64_t sizeLimit)
     }
 }
 
-InputFile::InputFile(StandardInputTag, std::uint64_t sizeLimit)
-    : m_shownName("standard input"), m_sizeLimit(sizeLimit), m_handle(STDIN_FILENO), m_owned(false) {}
+InputFile::InputFile(StandardInputTag, std::uint64_t sizeLimit, bool (*stopWaiting)() noexcept)
+    : m_shownName("standard input"),
+      m_sizeLimit(sizeLimit),
+      m_handle(STDIN_FILENO),
+      m_owned(false),
+      m_stop(stopWaiting) {}
+
+bool InputFile::ReadableNow() const {
+    pollfd descriptor{m_handle, POLLIN, 0};
+    int ready = 0;
+    do {
+        ready = ::poll(&descriptor, 1, 0);
+    } while (ready < 0 && errno == EINTR);
+    // A failing poll says nothing: the read then finds out, waiting if it must.
+    return ready != 0;
+}
 
 InputFile::~InputFile() {
     if (m_owned && m_handle >= 0) ::close(m_handle);
 }
 
 namespace {
-long long ReadOnce(int fd, char* data, std::size_t size, int& error) {
+long long ReadOnce(int fd, char* data, std::size_t size, int& error, bool (*stop)() noexcept) {
     for (;;) {
         const ssize_t got = ::read(fd, data, std::min<std::size_t>(size, 1u << 30));
         if (got >= 0) return got;
-        if (errno != EINTR) {
+        if (errno != EINTR || (stop != nullptr && stop())) {
             error = errno;
             return -1;
         }
@@ -148,11 +191,14 @@ InputFile::InputFile(InputFile&& other) noexcept
       m_bufferStart(other.m_bufferStart),
       m_bufferEnd(other.m_bufferEnd),
       m_handle(other.m_handle),
-      m_owned(other.m_owned) {
+      m_owned(other.m_owned),
+      m_stop(other.m_stop) {
     other.m_owned = false;
 }
 
-InputFile InputFile::StandardInput(std::uint64_t sizeLimit) { return InputFile(StandardInputTag{}, sizeLimit); }
+InputFile InputFile::StandardInput(std::uint64_t sizeLimit, bool (*stopWaiting)() noexcept) {
+    return InputFile(StandardInputTag{}, sizeLimit, stopWaiting);
+}
 
 std::size_t InputFile::Read(char* data, std::size_t size) {
     if (m_bufferStart < m_bufferEnd) {
@@ -164,7 +210,7 @@ std::size_t InputFile::Read(char* data, std::size_t size) {
     }
     if (size == 0) return 0;
     int error = 0;
-    const long long got = ReadOnce(m_handle, data, size, error);
+    const long long got = ReadOnce(m_handle, data, size, error, m_stop);
     if (got < 0) FailWithSystemError(error);
     m_bytesRead += static_cast<std::uint64_t>(got);
     if (m_bytesRead > m_sizeLimit) FailTooLarge();
@@ -190,7 +236,7 @@ bool InputFile::Refill() {
     }
     if (m_buffer.size() - m_bufferEnd < kChunk) m_buffer.resize(m_bufferEnd + kChunk);
     int error = 0;
-    const long long got = ReadOnce(m_handle, m_buffer.data() + m_bufferEnd, kChunk, error);
+    const long long got = ReadOnce(m_handle, m_buffer.data() + m_bufferEnd, kChunk, error, m_stop);
     if (got < 0) FailWithSystemError(error);
     m_bytesRead += static_cast<std::uint64_t>(got);
     if (m_bytesRead > m_sizeLimit) FailTooLarge();
@@ -226,6 +272,19 @@ bool InputFile::ReadLine(std::string& line, std::size_t maxLength) {
             ++m_lineNumber;
             return true;
         }
+    }
+}
+
+bool InputFile::LineReady(std::size_t maxLength) {
+    std::size_t searched = 0;  // bytes at the buffer's start known to hold no line end
+    for (;;) {
+        const std::size_t available = m_bufferEnd - m_bufferStart;
+        if (available > maxLength + 1) return true;  // a line ReadLine refuses at once
+        const char* start = m_buffer.data() + m_bufferStart;
+        if (available > searched && std::memchr(start + searched, '\n', available - searched) != nullptr) return true;
+        searched = available;
+        if (!ReadableNow()) return false;
+        if (!Refill()) return true;  // the end: ReadLine gives the last line or false
     }
 }
 

@@ -112,7 +112,8 @@ EInOutError SystemError(int nativeError) { return EInOutError(nativeError, Syste
 
 EInOutError LastSystemError() { return SystemError(static_cast<int>(GetLastError())); }
 
-OutputFile::OutputFile(const std::string& fileName) : m_handle(nullptr), m_open(false), m_owned(true) {
+OutputFile::OutputFile(const std::string& fileName, bool (*stopWaiting)() noexcept)
+    : m_handle(nullptr), m_open(false), m_owned(true), m_stop(stopWaiting) {
     const std::wstring wide = Widen(fileName);
     HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -174,11 +175,17 @@ EInOutError SystemError(int nativeError) {
 
 EInOutError LastSystemError() { return SystemError(errno); }
 
-OutputFile::OutputFile(const std::string& fileName) : m_fd(-1), m_open(false), m_owned(true) {
+OutputFile::OutputFile(const std::string& fileName, bool (*stopWaiting)() noexcept)
+    : m_fd(-1), m_open(false), m_owned(true), m_stop(stopWaiting) {
     int fd = -1;
-    do {
+    for (;;) {
         fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != EINTR) break;
+        // Opening a FIFO waits for its reader; a signal that asks to stop ends the wait.
+        if (m_stop != nullptr && m_stop()) {
+            throw EInOutError(kErrorOperationAborted, std::strerror(EINTR)).ConcerningFile(fileName);
+        }
+    }
     if (fd < 0) throw LastSystemError().ConcerningFile(fileName);
     m_fd = fd;
     m_open = true;
