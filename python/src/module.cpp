@@ -17,6 +17,7 @@
 
 #include "conversions.h"
 #include "instance_stream.h"
+#include "interpreter_lock.h"
 #include "solve.h"
 #include "uflgen/uflgen.h"
 
@@ -32,7 +33,7 @@ MatrixArray CostMatrixOf(py::handle code) {
     const std::int32_t value = CodeArgument(code);
     MatrixArray array = NewMatrixArray();
     {
-        const py::gil_scoped_release unlocked;
+        const Unlocked unlocked;
         // Generated on the stack, where the cache is warm, and copied once: the array's memory holds
         // no CostMatrix. (Not thread_local: glibc aborts when it cannot make a module's thread-local
         // data for a new thread.)
@@ -51,7 +52,7 @@ py::tuple LinksOf(py::handle code) {
     py::array_t<std::int32_t> client(static_cast<py::ssize_t>(count));
     py::array_t<std::int32_t> cost(static_cast<py::ssize_t>(count));
     {
-        const py::gil_scoped_release unlocked;
+        const Unlocked unlocked;
         CostMatrix g;
         GenerateInstance(value, g);
         const auto table = std::make_unique<LinkTable>(g);
@@ -75,7 +76,7 @@ py::bytes TextOfCode(py::handle code, InstanceFormat format) {
     const std::int32_t value = CodeArgument(code);
     std::string text;
     {
-        const py::gil_scoped_release unlocked;
+        const Unlocked unlocked;
         if (format == InstanceFormat::Sparse) {
             // Written client by client as it is drawn, as the tool writes it.
             text.resize(kGeneratedInstanceTextSize);
@@ -95,7 +96,7 @@ py::bytes TextOfMatrix(py::handle matrix, std::string_view formatName, py::handl
     const UflModel model(MatrixArgument(matrix, "matrix"), FixedCostArgument(fixedCost));
     std::string text;
     {
-        const py::gil_scoped_release unlocked;
+        const Unlocked unlocked;
         AppendInstanceText(format, value, model, text);
     }
     return py::bytes(text);
@@ -118,7 +119,7 @@ MatrixArray ParseInstance(const py::bytes& data, std::optional<std::string_view>
     const std::string_view text = data;
     CostMatrix g;
     {
-        const py::gil_scoped_release unlocked;
+        const Unlocked unlocked;
         g = ReadInstanceText(text, name, format);
     }
     return ArrayOf(g);
@@ -185,7 +186,7 @@ public:
     }
 
     ~InstanceIterator() {
-        const py::gil_scoped_release unlocked;  // the workers end without it
+        const Unlocked unlocked;  // the workers end without it
         m_stream.reset();
     }
     InstanceIterator(const InstanceIterator&) = delete;
@@ -200,7 +201,7 @@ public:
             if (m_stream->NextIsReady()) {
                 item = m_stream->Next();
             } else {
-                const py::gil_scoped_release unlocked;
+                const Unlocked unlocked;
                 item = m_stream->Next();
             }
         } catch (const std::system_error& e) {
@@ -238,7 +239,7 @@ private:
                 throw std::runtime_error("instances() iterator already executing");
             }
             if (!m_lock.try_lock()) {
-                const py::gil_scoped_release unlocked;
+                const Unlocked unlocked;
                 m_lock.lock();
             }
             m_iterator.m_owner = std::this_thread::get_id();
@@ -254,7 +255,7 @@ private:
 
     void EndStream() {
         if (!m_stream) return;
-        const py::gil_scoped_release unlocked;
+        const Unlocked unlocked;
         m_stream.reset();
     }
 

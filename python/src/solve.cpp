@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "conversions.h"
+#include "interpreter_lock.h"
 #include "uflgen/solution.h"
 #include "uflgen/ufllib_formats.h"
 
@@ -57,16 +58,22 @@ SolveResult Solve(py::handle codeOrMatrix, std::optional<double> timeLimit, std:
     // that Ctrl-C (or any signal handler's exception) stops a long search instead of waiting for it.
     std::atomic<bool> cancel{false};
     options.cancel = &cancel;
-    const py::gil_scoped_release unlocked;
-    std::future<Solution> search = std::async(std::launch::async, [&g, &options] { return SolveInstance(g, options); });
-    while (search.wait_for(kSignalCheckInterval) != std::future_status::ready) {
-        const py::gil_scoped_acquire locked;
-        if (PyErr_CheckSignals() != 0) {
-            cancel = true;
-            search.wait();
-            throw py::error_already_set();
+    std::future<Solution> search;
+    bool signalled = false;
+    {
+        Unlocked unlocked;
+        search = std::async(std::launch::async, [&g, &options] { return SolveInstance(g, options); });
+        while (search.wait_for(kSignalCheckInterval) != std::future_status::ready) {
+            if (unlocked.Locked([] { return PyErr_CheckSignals() != 0; })) {
+                signalled = true;
+                cancel = true;
+                search.wait();
+                break;
+            }
         }
     }
+    // The handler's exception stays set in this thread's state until it is raised here.
+    if (signalled) throw py::error_already_set();
     result.solution = search.get();
     return result;
 }

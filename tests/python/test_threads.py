@@ -156,3 +156,30 @@ def test_the_default_takes_no_more_threads_than_the_tools_default():
         if k % 500 == 0:
             most = max(most, thread_count() - before)
     assert 0 <= most <= 8
+
+
+# Calls that a daemon thread makes over and over; each spends most of its time without the
+# interpreter's lock, so that the exit finds the thread inside one.
+CALLS_AT_EXIT = {
+    "cost_matrix": "while True: uflgen.cost_matrix(332)",
+    "instances, one job": "for _ in uflgen.instances(range(10**9), jobs=1): pass",
+    "instances, eight jobs": "for _ in uflgen.instances(range(10**9), jobs=8): pass",
+    "instance texts": "for _ in uflgen.instances(iter(range(10**9)), jobs=8, format='lp'): pass",
+    "solve": "while True: uflgen.solve(8)",
+    "parse_instance": "while True: uflgen.parse_instance(uflgen.lp_text(5))",
+}
+
+
+@pytest.mark.parametrize("call", sorted(CALLS_AT_EXIT))
+def test_an_exit_while_a_daemon_thread_is_inside_a_call_ends_with_the_programs_status(call):
+    for _ in range(3):
+        result = python(f"""
+            import sys, threading, time, uflgen
+            def work():
+                {CALLS_AT_EXIT[call]}
+            threading.Thread(target=work, daemon=True).start()
+            time.sleep(0.2)
+            print("leaving")
+            sys.exit(3)
+            """, timeout=60)
+        assert (result.returncode, result.stdout) == (3, "leaving\n"), result.stderr
