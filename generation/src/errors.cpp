@@ -32,10 +32,12 @@ EInOutError::EInOutError(int errorCode, std::string systemMessage)
 EInOutError::EInOutError(int errorCode, std::string systemMessage, const std::string& message)
     : Exception(message), m_errorCode(errorCode), m_systemMessage(std::move(systemMessage)) {}
 
-EReadError::EReadError(std::string path, const std::string& shownName, int errorCode, std::string systemMessage)
+EReadError::EReadError(std::string path, const std::string& shownName, int errorCode, std::string systemMessage,
+                       int nativeError)
     : EInOutError(
           errorCode, systemMessage,
           "cannot read " + shownName + ": " + (systemMessage.empty() ? IoErrorMessage(errorCode) : systemMessage)),
-      m_path(std::move(path)) {}
+      m_path(std::move(path)),
+      m_nativeError(nativeError) {}
 
 }  // namespace uflgen

@@ -1,6 +1,7 @@
 // Conversions between Python values and the core's, and the translation of the core's failures.
 #include "conversions.h"
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 
 #include "instance_stream.h"
 #include "uflgen/errors.h"
+#include "uflgen/jobs.h"
 #include "uflgen/model.h"
 #include "uflgen/readers.h"
 
@@ -72,6 +74,18 @@ void RegisterExceptions(py::module_& module) {
     py::register_exception_translator([](std::exception_ptr failure) {
         try {
             if (failure) std::rethrow_exception(failure);
+        } catch (const EReadError& e) {
+            // As the system's own failures are raised in Python: the OSError subclass of the
+            // error number, with the file's name as the interpreter decodes names. A limit of the
+            // library is a file too large.
+            int number = e.NativeError();
+            if (number == 0) number = e.ErrorCode() == 5 ? EISDIR : EFBIG;
+            const auto name = py::reinterpret_steal<py::object>(
+                PyUnicode_DecodeFSDefaultAndSize(e.Path().data(), static_cast<Py_ssize_t>(e.Path().size())));
+            if (!name) return;  // its own failure is the one set
+            const std::string text = e.SystemMessage().empty() ? IoErrorMessage(e.ErrorCode()) : e.SystemMessage();
+            const py::object error = py::handle(PyExc_OSError)(number, MessageText(text), name);
+            PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(error.ptr())), error.ptr());
         } catch (const EFormatError& e) {
             py::object error = py::handle(formatErrorType)(MessageText(e.Message()));
             error.attr("file") = MessageText(e.FileName());
@@ -85,7 +99,40 @@ void RegisterExceptions(py::module_& module) {
     });
 }
 
-std::int32_t CodeArgument(py::handle code) {
+namespace {
+
+PyObject* numpyBoolType = nullptr;  // numpy.bool_, when NumPy is there
+
+bool IsBool(py::handle value) {
+    return PyBool_Check(value.ptr()) ||
+           (numpyBoolType != nullptr &&
+            PyObject_TypeCheck(value.ptr(), reinterpret_cast<PyTypeObject*>(numpyBoolType)));
+}
+
+[[noreturn]] void RaiseType(const std::string& argument, const std::string& kinds, py::handle value) {
+    Raise(PyExc_TypeError, argument + " is " + kinds + ", not " + TypeName(value));
+}
+
+/// The int of an argument that is one (or has __index__), by the one rule; TypeError naming the
+/// argument and what it may be (kinds) otherwise.
+py::object IntegerOf(py::handle value, const std::string& argument, const std::string& kinds) {
+    if (IsBool(value) || PyFloat_Check(value.ptr()) || !PyIndex_Check(value.ptr())) RaiseType(argument, kinds, value);
+    auto integer = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
+    if (!integer) throw py::error_already_set();
+    return integer;
+}
+
+/// The value as the message shows it: its repr, cut short when it is very long (10**400).
+std::string Shown(py::handle value) {
+    constexpr std::size_t kLongest = 40;
+    std::string text = py::repr(value);
+    if (text.size() > kLongest) text = text.substr(0, kLongest - 3) + "...";
+    return text;
+}
+
+}  // namespace
+
+std::int32_t CodeArgument(py::handle code, const std::string& argument) {
     if (PyUnicode_Check(code.ptr())) {
         const std::string text = Utf8Text(code);
         try {
@@ -94,9 +141,7 @@ std::int32_t CodeArgument(py::handle code) {
             Raise(PyExc_ValueError, MessageWithPeriod(e.Message()));
         }
     }
-    if (!PyIndex_Check(code.ptr())) Raise(PyExc_TypeError, "a code is an int or a str, not " + TypeName(code));
-    const auto integer = py::reinterpret_steal<py::object>(PyNumber_Index(code.ptr()));
-    if (!integer) throw py::error_already_set();
+    const py::object integer = IntegerOf(code, argument, "an int or a str");
     int overflow = 0;
     const long long value = IntegerValue(integer, overflow);
     if (overflow != 0 || !IsCode(value)) {
@@ -116,6 +161,9 @@ std::optional<CodeList> CodeListArgument(py::handle codes) {
         }
         return list;
     }
+    if (PyBytes_Check(codes.ptr()) || PyByteArray_Check(codes.ptr()) || PyMemoryView_Check(codes.ptr())) {
+        RaiseType("codes", "an iterable of codes or a str", codes);
+    }
     if (!PyRange_Check(codes.ptr())) return std::nullopt;
     int overflow = 0;
     const long long step = IntegerValue(codes.attr("step"), overflow);
@@ -131,17 +179,38 @@ std::optional<CodeList> CodeListArgument(py::handle codes) {
 }
 
 std::string TextArgument(py::handle text, const char* argument) {
-    if (!PyUnicode_Check(text.ptr()))
-        Raise(PyExc_TypeError, std::string(argument) + " is a str, not " + TypeName(text));
+    if (!PyUnicode_Check(text.ptr())) RaiseType(argument, "a str", text);
     return Utf8Text(text);
 }
 
-std::int64_t FixedCostArgument(py::handle fixedCost) {
-    if (PyBool_Check(fixedCost.ptr()) || PyFloat_Check(fixedCost.ptr()) || !PyIndex_Check(fixedCost.ptr())) {
-        Raise(PyExc_TypeError, "fixed_cost is an int, not " + TypeName(fixedCost));
+std::string_view BytesArgument(py::handle data, const char* argument) {
+    if (!PyBytes_Check(data.ptr())) RaiseType(argument, "bytes", data);
+    return {PyBytes_AS_STRING(data.ptr()), static_cast<std::size_t>(PyBytes_GET_SIZE(data.ptr()))};
+}
+
+std::string PathArgument(py::handle path, const char* argument) {
+    // os.fspath takes a str, bytes or os.PathLike; open() would also take an int, a descriptor.
+    if (!PyUnicode_Check(path.ptr()) && !PyBytes_Check(path.ptr()) && PyIndex_Check(path.ptr())) {
+        RaiseType(argument, "a str, bytes or os.PathLike", path);
     }
-    const auto integer = py::reinterpret_steal<py::object>(PyNumber_Index(fixedCost.ptr()));
-    if (!integer) throw py::error_already_set();
+    auto name = py::reinterpret_steal<py::object>(PyOS_FSPath(path.ptr()));
+    if (!name) {
+        PyErr_Clear();
+        RaiseType(argument, "a str, bytes or os.PathLike", path);
+    }
+    if (PyUnicode_Check(name.ptr())) {
+        name = py::reinterpret_steal<py::object>(PyUnicode_EncodeFSDefault(name.ptr()));
+        if (!name) throw py::error_already_set();
+    }
+    std::string bytes(PyBytes_AS_STRING(name.ptr()), static_cast<std::size_t>(PyBytes_GET_SIZE(name.ptr())));
+    // The system ends a name at its first NUL: another file than the one named.
+    if (bytes.find('\0') != std::string::npos)
+        Raise(PyExc_ValueError, std::string(argument) + " holds a NUL character");
+    return bytes;
+}
+
+std::int64_t FixedCostArgument(py::handle fixedCost) {
+    const py::object integer = IntegerOf(fixedCost, "fixed_cost", "an int");
     int overflow = 0;
     const long long value = IntegerValue(integer, overflow);
     if (overflow != 0) {
@@ -156,14 +225,75 @@ std::int64_t FixedCostArgument(py::handle fixedCost) {
     return value;
 }
 
-InstanceFormat FormatArgument(std::string_view name) {
-    if (const InstanceFormatInfo* info = FindInstanceFormat(name)) return info->format;
+std::int64_t Int64Argument(py::handle value, const char* argument) {
+    const py::object integer = IntegerOf(value, argument, "an int");
+    int overflow = 0;
+    const long long number = IntegerValue(integer, overflow);
+    if (overflow != 0) {
+        Raise(PyExc_ValueError,
+              std::string(argument) + " must be -9223372036854775808..9223372036854775807, not " + Shown(integer));
+    }
+    return number;
+}
+
+std::uint64_t CountArgument(py::handle count, const char* argument) {
+    const py::object integer = IntegerOf(count, argument, "an int or None");
+    const unsigned long long value = PyLong_AsUnsignedLongLong(integer.ptr());
+    if (value == static_cast<unsigned long long>(-1) && PyErr_Occurred()) {
+        // Negative or beyond 64 bits.
+        PyErr_Clear();
+        Raise(PyExc_ValueError,
+              std::string(argument) + " must be a count from 0 to 18446744073709551615, not " + Shown(integer));
+    }
+    return value;
+}
+
+double SecondsArgument(py::handle seconds, const char* argument) {
+    const std::string kinds = "an int, a float or None";
+    double value = 0;
+    PyNumberMethods* number = Py_TYPE(seconds.ptr())->tp_as_number;
+    if (PyFloat_Check(seconds.ptr())) {
+        value = PyFloat_AS_DOUBLE(seconds.ptr());
+    } else if (!IsBool(seconds) && !PyIndex_Check(seconds.ptr()) && number != nullptr && number->nb_float != nullptr) {
+        value = PyFloat_AsDouble(seconds.ptr());  // a float of another type: numpy.float32, Fraction
+        if (value == -1.0 && PyErr_Occurred()) throw py::error_already_set();
+    } else {
+        const py::object integer = IntegerOf(seconds, argument, kinds);
+        value = PyLong_AsDouble(integer.ptr());
+        if (value == -1.0 && PyErr_Occurred()) {
+            PyErr_Clear();  // beyond the largest float
+            value = -1;
+        }
+    }
+    if (!(value >= 0)) {
+        Raise(PyExc_ValueError,
+              std::string(argument) + " must be a number of seconds, 0 or more, not " + Shown(seconds));
+    }
+    return value;
+}
+
+unsigned JobsArgument(py::handle jobs) {
+    if (jobs.is_none()) return DefaultJobs();
+    const py::object count = IntegerOf(jobs, "jobs", "an int or None");
+    int overflow = 0;
+    const long long value = IntegerValue(count, overflow);
+    if (overflow != 0 || value < 1 || value > kMaxJobs) {
+        Raise(PyExc_ValueError, "jobs must be 1.." + std::to_string(kMaxJobs) + ", not " + Shown(count));
+    }
+    return static_cast<unsigned>(value);
+}
+
+std::optional<InstanceFormat> FormatArgument(py::handle name, bool noneAllowed) {
+    if (noneAllowed && name.is_none()) return std::nullopt;
+    if (!PyUnicode_Check(name.ptr())) RaiseType("format", noneAllowed ? "a str or None" : "a str", name);
+    const std::string text = Utf8Text(name);
+    if (const InstanceFormatInfo* info = FindInstanceFormat(text)) return info->format;
     std::string names;
     for (const InstanceFormatInfo& info : InstanceFormats()) {
         if (!names.empty()) names += ", ";
         names += info.name;
     }
-    Raise(PyExc_ValueError, "unknown format '" + std::string(name) + "'; the formats are " + names);
+    Raise(PyExc_ValueError, "unknown format '" + text + "'; the formats are " + names);
 }
 
 void ImportNumpy() {
@@ -171,8 +301,9 @@ void ImportNumpy() {
     // keeps NumPy's functions in a static that a first call would otherwise fill while another
     // thread may hold the lock and wait for that static.
     try {
-        py::module_::import("numpy");
+        const py::module_ numpy = py::module_::import("numpy");
         py::detail::npy_api::get();
+        numpyBoolType = py::object(numpy.attr("bool_")).release().ptr();
     } catch (py::error_already_set& e) {
         numpyFailure = new std::string(e.what());
     }
@@ -263,7 +394,7 @@ private:
     }
 
     std::int64_t Entry(py::handle item, const std::vector<py::ssize_t>& index) const {
-        if (PyFloat_Check(item.ptr()) || !PyIndex_Check(item.ptr())) {
+        if (IsBool(item) || PyFloat_Check(item.ptr()) || !PyIndex_Check(item.ptr())) {
             Raise(PyExc_TypeError,
                   std::string(m_argument) + IndexText(index) + " must be an integer, not " + TypeName(item));
         }

@@ -28,23 +28,49 @@ using MatrixArray = py::array_t<std::int32_t, py::array::c_style>;
 /// and found.
 void RegisterExceptions(py::module_& module);
 
-/// A code given as an int (or anything with __index__) in the 32-bit range, or as a text by the
-/// window's rules. Raises (as py::error_already_set) TypeError, OverflowError or ValueError.
-[[nodiscard]] std::int32_t CodeArgument(py::handle code);
+// Every argument follows one rule: an int is a Python int or anything with __index__ (a NumPy
+// integer), never a bool and never a float; a failure names the argument, as TypeError for a value
+// of another type and ValueError (OverflowError for a code) for one out of its range. Each raises
+// as py::error_already_set.
+
+/// A code given as an int in the 32-bit range, or as a text by the window's rules. argument is how
+/// the message names it ("code", "element 3 of codes").
+[[nodiscard]] std::int32_t CodeArgument(py::handle code, const std::string& argument);
 
 /// The codes of a text ("332", "0..99") or of a range of step 1 within the code range, kept as a
-/// range; nothing for any other iterable, which is read element by element.
+/// range; nothing for any other iterable, which is read element by element. Bytes, which iterate
+/// as their values, are refused.
 [[nodiscard]] std::optional<CodeList> CodeListArgument(py::handle codes);
 
-/// The UTF-8 text of a str argument; TypeError naming the argument for anything else. Characters
-/// without a UTF-8 form come as backslash escapes.
+/// The UTF-8 text of a str argument. Characters without a UTF-8 form come as backslash escapes.
 [[nodiscard]] std::string TextArgument(py::handle text, const char* argument);
 
-/// A fixed cost as the library takes it: an int in 0..10^12; TypeError or ValueError otherwise.
+/// The bytes of a bytes argument, viewed in place: the caller keeps the object alive.
+[[nodiscard]] std::string_view BytesArgument(py::handle data, const char* argument);
+
+/// A file name as the system takes it: a str (encoded as the interpreter encodes file names),
+/// bytes, or an os.PathLike giving one of them. Not a file descriptor.
+[[nodiscard]] std::string PathArgument(py::handle path, const char* argument);
+
+/// A fixed cost as the library takes it: an int in 0..10^12.
 [[nodiscard]] std::int64_t FixedCostArgument(py::handle fixedCost);
 
-/// The format of a name the tool's --format takes; ValueError listing the names otherwise.
-[[nodiscard]] InstanceFormat FormatArgument(std::string_view name);
+/// Any int of 64 bits (a cost a solution claims).
+[[nodiscard]] std::int64_t Int64Argument(py::handle value, const char* argument);
+
+/// A count as the tool's --node-limit takes it: an int in 0..2^64 - 1.
+[[nodiscard]] std::uint64_t CountArgument(py::handle count, const char* argument);
+
+/// A number of seconds as the tool's --time-limit takes it: an int or a float, 0 or more, not NaN;
+/// infinity is no limit.
+[[nodiscard]] double SecondsArgument(py::handle seconds, const char* argument);
+
+/// The jobs of instances(): None for the tool's default, else 1..kMaxJobs as the tool takes -j.
+[[nodiscard]] unsigned JobsArgument(py::handle jobs);
+
+/// The format a name stands for, as the tool's --format takes it; None gives nothing (the format
+/// is told from the text), where the caller allows it.
+[[nodiscard]] std::optional<InstanceFormat> FormatArgument(py::handle name, bool noneAllowed);
 
 /// Imports NumPy when the module is imported. Without it the module still loads: the text and
 /// solve functions work, and the array functions raise ImportError.

@@ -30,7 +30,7 @@ namespace {
 
 MatrixArray CostMatrixOf(py::handle code) {
     RequireNumpy("cost_matrix");
-    const std::int32_t value = CodeArgument(code);
+    const std::int32_t value = CodeArgument(code, "code");
     MatrixArray array = NewMatrixArray();
     {
         const Unlocked unlocked;
@@ -46,7 +46,7 @@ MatrixArray CostMatrixOf(py::handle code) {
 
 py::tuple LinksOf(py::handle code) {
     RequireNumpy("links");
-    const std::int32_t value = CodeArgument(code);
+    const std::int32_t value = CodeArgument(code, "code");
     const std::size_t count = std::size_t{kClients} * kLinksPerClient;
     py::array_t<std::int32_t> facility(static_cast<py::ssize_t>(count));
     py::array_t<std::int32_t> client(static_cast<py::ssize_t>(count));
@@ -73,7 +73,7 @@ py::tuple LinksOf(py::handle code) {
 }
 
 py::bytes TextOfCode(py::handle code, InstanceFormat format) {
-    const std::int32_t value = CodeArgument(code);
+    const std::int32_t value = CodeArgument(code, "code");
     std::string text;
     {
         const Unlocked unlocked;
@@ -90,9 +90,9 @@ py::bytes TextOfCode(py::handle code, InstanceFormat format) {
     return py::bytes(text);
 }
 
-py::bytes TextOfMatrix(py::handle matrix, std::string_view formatName, py::handle code, py::handle fixedCost) {
-    const InstanceFormat format = FormatArgument(formatName);
-    const std::int32_t value = code.is_none() ? 0 : CodeArgument(code);
+py::bytes TextOfMatrix(py::handle matrix, py::handle formatName, py::handle code, py::handle fixedCost) {
+    const InstanceFormat format = *FormatArgument(formatName, false);
+    const std::int32_t value = code.is_none() ? 0 : CodeArgument(code, "code");
     const UflModel model(MatrixArgument(matrix, "matrix"), FixedCostArgument(fixedCost));
     std::string text;
     {
@@ -112,11 +112,11 @@ py::list Formats() {
 
 // --- reading ------------------------------------------------------------------------------------
 
-MatrixArray ParseInstance(const py::bytes& data, std::optional<std::string_view> formatName, const std::string& name) {
+MatrixArray ParseInstance(py::handle data, py::handle formatName, py::handle nameText) {
     RequireNumpy("parse_instance");
-    const std::optional<InstanceFormat> format =
-        formatName ? std::optional<InstanceFormat>(FormatArgument(*formatName)) : std::nullopt;
-    const std::string_view text = data;
+    const std::string_view text = BytesArgument(data, "data");
+    const std::optional<InstanceFormat> format = FormatArgument(formatName, true);
+    const std::string name = TextArgument(nameText, "name");
     CostMatrix g;
     {
         const Unlocked unlocked;
@@ -125,9 +125,20 @@ MatrixArray ParseInstance(const py::bytes& data, std::optional<std::string_view>
     return ArrayOf(g);
 }
 
-py::tuple ParseUflLibSolution(const py::bytes& data, const std::string& name) {
-    RequireNumpy("parse_ufllib_solution");
-    const UflLibSolution solution = ReadUflLibSolutionText(std::string_view(data), name);
+MatrixArray ReadInstance(py::handle path, py::handle formatName) {
+    RequireNumpy("read_instance");
+    const std::string file = PathArgument(path, "path");
+    const std::optional<InstanceFormat> format = FormatArgument(formatName, true);
+    CostMatrix g;
+    {
+        const Unlocked unlocked;
+        g = ReadInstanceFile(file, format);
+    }
+    return ArrayOf(g);
+}
+
+/// A solution read as (assignment, cost).
+py::tuple SolutionTuple(const UflLibSolution& solution) {
     py::array_t<std::int32_t> assignment(kClients);
     std::copy(solution.assignment.begin(), solution.assignment.end(), assignment.mutable_data());
     // A claimed cost with a fraction ("36154.5") is given as the float it says, not cut to its whole part.
@@ -135,34 +146,32 @@ py::tuple ParseUflLibSolution(const py::bytes& data, const std::string& name) {
     return py::make_tuple(assignment, solution.cost);
 }
 
-py::bytes UflLibSolutionText(py::handle assignment, std::int64_t cost) {
+py::tuple ParseUflLibSolution(py::handle data, py::handle name) {
+    RequireNumpy("parse_ufllib_solution");
+    return SolutionTuple(ReadUflLibSolutionText(BytesArgument(data, "data"), TextArgument(name, "name")));
+}
+
+py::tuple ReadUflLibSolution(py::handle path) {
+    RequireNumpy("read_ufllib_solution");
+    const std::string file = PathArgument(path, "path");
+    UflLibSolution solution;
+    {
+        const Unlocked unlocked;
+        solution = ReadUflLibSolutionFile(file);
+    }
+    return SolutionTuple(solution);
+}
+
+py::bytes UflLibSolutionText(py::handle assignment, py::handle cost) {
     UflLibSolution solution;
     solution.assignment = AssignmentArgument(assignment, "assignment");
-    solution.cost = cost;
+    solution.cost = Int64Argument(cost, "cost");
     std::string text;
     AppendUflLibSolutionText(solution, text);
     return py::bytes(text);
 }
 
 // --- many instances -----------------------------------------------------------------------------
-
-/// The jobs of instances(): None for the tool's default, else 1..kMaxJobs as the tool takes -j.
-unsigned JobsArgument(py::handle jobs) {
-    if (jobs.is_none()) return DefaultJobs();
-    if (PyBool_Check(jobs.ptr()) || !PyIndex_Check(jobs.ptr())) {
-        throw py::type_error("jobs is an int or None, not " +
-                             std::string(py::str(py::type::handle_of(jobs).attr("__name__"))));
-    }
-    const auto count = py::reinterpret_steal<py::object>(PyNumber_Index(jobs.ptr()));
-    if (!count) throw py::error_already_set();
-    int overflow = 0;
-    const long long value = PyLong_AsLongLongAndOverflow(count.ptr(), &overflow);
-    if (value == -1 && PyErr_Occurred()) throw py::error_already_set();
-    if (overflow != 0 || value < 1 || value > kMaxJobs) {
-        throw py::value_error("jobs must be 1.." + std::to_string(kMaxJobs) + ", not " + std::string(py::str(count)));
-    }
-    return static_cast<unsigned>(value);
-}
 
 /// The Python iterator over an InstanceStream: feeds it the codes of a Python iterable as it goes,
 /// and turns its items into (code, array) or (code, bytes) pairs.
@@ -172,10 +181,8 @@ unsigned JobsArgument(py::handle jobs) {
 /// from inside its own run (by the codes' iterable) raises RuntimeError, as a generator does.
 class InstanceIterator {
 public:
-    InstanceIterator(py::handle codes, std::optional<std::string_view> formatName, py::handle jobs)
-        : m_jobs(JobsArgument(jobs)) {
-        const std::optional<InstanceFormat> format =
-            formatName ? std::optional<InstanceFormat>(FormatArgument(*formatName)) : std::nullopt;
+    InstanceIterator(py::handle codes, py::handle formatName, py::handle jobs) : m_jobs(JobsArgument(jobs)) {
+        const std::optional<InstanceFormat> format = FormatArgument(formatName, true);
         if (!format) RequireNumpy("instances");
         if (std::optional<CodeList> list = CodeListArgument(codes)) {
             m_stream = std::make_unique<InstanceStream>(std::move(*list), format, m_jobs);
@@ -273,7 +280,9 @@ private:
                     m_source.reset();
                     break;
                 }
-                codes.push_back(CodeArgument(py::reinterpret_steal<py::object>(next)));
+                const auto code = py::reinterpret_steal<py::object>(next);
+                codes.push_back(CodeArgument(code, "element " + std::to_string(m_read) + " of codes"));
+                ++m_read;
             } catch (py::error_already_set& e) {
                 // CodeArgument raises nothing else.
                 m_failure.emplace(std::move(e));
@@ -290,6 +299,7 @@ private:
     std::atomic<std::thread::id> m_owner{};
     std::unique_ptr<InstanceStream> m_stream;
     std::optional<py::iterator> m_source;
+    std::uint64_t m_read = 0;  // elements of m_source taken, from 0
     std::optional<py::error_already_set> m_failure;
 };
 
@@ -353,6 +363,15 @@ PYBIND11_MODULE(_uflgen, m) {
           py::arg("name") = "<bytes>",
           "The matrix of an instance text in any format the library writes (told from its start unless format\n"
           "names it). Raises FormatError naming name, the line and what was expected.");
+    m.def("read_instance", &ReadInstance, py::arg("path"), py::arg("format") = py::none(),
+          "The cost matrix of an instance file in any format the library writes (told from its start unless\n"
+          "format names it); path is a str, bytes or os.PathLike. The file is read as the tool reads it, up\n"
+          "to 64 MiB: a larger one (or an endless one such as /dev/zero) raises OSError (errno EFBIG)\n"
+          "without being read whole. Raises OSError when the file cannot be read, and FormatError naming\n"
+          "the file, the line and what was expected when it is not what the library writes.");
+    m.def("read_ufllib_solution", &ReadUflLibSolution, py::arg("path"),
+          "A solution file in UflLib's layout as parse_ufllib_solution gives it, read as the tool reads it,\n"
+          "up to 1 MiB: a larger file raises OSError (errno EFBIG).");
     m.def("parse_ufllib_solution", &ParseUflLibSolution, py::arg("data"), py::arg("name") = "<bytes>",
           "A solution in UflLib's layout as (facility of each client, 1-based int32 array; cost). The cost is an\n"
           "int, or a float where the text claims one with a fraction.");
@@ -366,7 +385,7 @@ PYBIND11_MODULE(_uflgen, m) {
         .def("close", &InstanceIterator::Finish, "Stops the threads; the iterator then ends.");
     m.def(
         "instances",
-        [](py::handle codes, std::optional<std::string_view> format, py::handle jobs) {
+        [](py::handle codes, py::handle format, py::handle jobs) {
             return std::make_unique<InstanceIterator>(codes, format, jobs);
         },
         py::arg("codes"), py::kw_only(), py::arg("format") = py::none(), py::arg("jobs") = py::none(),

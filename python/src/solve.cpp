@@ -32,28 +32,25 @@ constexpr std::chrono::milliseconds kSignalCheckInterval{50};
 const char* StatusName(Solution::Status status) { return status == Solution::Status::Optimal ? "optimal" : "limit"; }
 const char* MethodName(Solution::Method method) { return method == Solution::Method::Cover ? "cover" : "general"; }
 
-SolveResult Solve(py::handle codeOrMatrix, std::optional<double> timeLimit, std::optional<std::uint64_t> nodeLimit,
-                  py::handle fixedCost) {
+SolveResult Solve(py::handle codeOrMatrix, py::handle timeLimit, py::handle nodeLimit, py::handle fixedCost) {
     SolveResult result;
     CostMatrix g;
     // An array has __index__ too (for its one-element form): only a scalar is taken for a code.
     const bool array = IsArray(codeOrMatrix);
     if (PyUnicode_Check(codeOrMatrix.ptr()) || (!array && PyIndex_Check(codeOrMatrix.ptr()))) {
-        result.code = CodeArgument(codeOrMatrix);
+        result.code = CodeArgument(codeOrMatrix, "code_or_matrix");
         GenerateInstance(*result.code, g);
-    } else if (!array && !PySequence_Check(codeOrMatrix.ptr())) {
-        throw py::type_error("solve takes a code (an int or a str) or a 100 x 100 matrix, not " +
+    } else if (!array && (!PySequence_Check(codeOrMatrix.ptr()) || PyBytes_Check(codeOrMatrix.ptr()) ||
+                          PyByteArray_Check(codeOrMatrix.ptr()))) {
+        throw py::type_error("code_or_matrix is a code (an int or a str) or a 100 x 100 matrix, not " +
                              std::string(py::str(py::type::handle_of(codeOrMatrix).attr("__name__"))));
     } else {
         g = MatrixArgument(codeOrMatrix, "code_or_matrix");
     }
     SolveOptions options;
     options.fixedCost = FixedCostArgument(fixedCost);
-    if (timeLimit) {
-        if (!(*timeLimit >= 0)) throw py::value_error("time_limit must be a number of seconds, 0 or more");
-        options.timeLimitSeconds = *timeLimit;
-    }
-    if (nodeLimit) options.nodeLimit = *nodeLimit;
+    if (!timeLimit.is_none()) options.timeLimitSeconds = SecondsArgument(timeLimit, "time_limit");
+    if (!nodeLimit.is_none()) options.nodeLimit = CountArgument(nodeLimit, "node_limit");
     // The search runs on a thread of its own while this one looks for signals now and then, so
     // that Ctrl-C (or any signal handler's exception) stops a long search instead of waiting for it.
     std::atomic<bool> cancel{false};

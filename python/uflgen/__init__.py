@@ -18,9 +18,6 @@ Every function that takes a code takes an int or a text by the window program's 
 
 from __future__ import annotations
 
-import os as _os
-from typing import TYPE_CHECKING as _TYPE_CHECKING
-
 from ._uflgen import (  # noqa: F401  (the package's interface)
     CLIENTS,
     FACILITIES,
@@ -43,41 +40,12 @@ from ._uflgen import (  # noqa: F401  (the package's interface)
     parse_code,
     parse_instance,
     parse_ufllib_solution,
+    read_instance,
+    read_ufllib_solution,
     simple_text,
     solve,
     ufllib_solution_text,
 )
-
-
-if _TYPE_CHECKING:
-    import numpy as _np
-    import numpy.typing as _npt
-
-    from ._uflgen import FormatName as _FormatName
-
-
-def _shown_name(path: str | _os.PathLike[str] | bytes) -> str:
-    # A path's bytes need not be UTF-8; messages show such bytes as escapes.
-    return _os.fsencode(path).decode("utf-8", "backslashreplace")
-
-
-def read_instance(path: str | _os.PathLike[str] | bytes, format: _FormatName | None = None) -> _npt.NDArray[_np.int32]:
-    """The cost matrix of an instance file in any format uflgen writes: the instance text (sparse),
-    orlib, lp, mps or simple, told from the file's start unless format names it.
-
-    Raises OSError when the file cannot be read, and FormatError (a ValueError) naming the file, the
-    line and what was expected when it is not what uflgen writes in its format.
-    """
-    with open(path, "rb") as file:
-        data = file.read()
-    return parse_instance(data, format, _shown_name(path))
-
-
-def read_ufllib_solution(path: str | _os.PathLike[str] | bytes) -> tuple[_npt.NDArray[_np.int32], int]:
-    """A solution file in UflLib's layout as (facility of each client, 1-based int32 array; cost)."""
-    with open(path, "rb") as file:
-        data = file.read()
-    return parse_ufllib_solution(data, _shown_name(path))
 
 
 __all__ = [

@@ -2,8 +2,12 @@
 
 import os
 import subprocess
+import sys
+import textwrap
 
 import pytest
+
+import uflgen
 
 # Across the whole 32-bit range: both ends, their neighbours, small and large of either sign.
 CODES = [
@@ -37,3 +41,10 @@ def run_tool(cli_path, *arguments):
     result = subprocess.run([cli_path, *map(str, arguments)], capture_output=True, check=False)
     assert result.returncode == 0, result.stderr.decode(errors="replace")
     return result.stdout
+
+
+def run_python(script, timeout=120, **options):
+    """Runs the script in a new interpreter that imports the package the tests import."""
+    environment = dict(os.environ, PYTHONPATH=os.path.dirname(os.path.dirname(uflgen.__file__)))
+    return subprocess.run([sys.executable, "-c", textwrap.dedent(script)], capture_output=True, text=True,
+                          timeout=timeout, env=environment, check=False, **options)

@@ -105,5 +105,5 @@ def test_a_code_is_an_int_in_the_32_bit_range_or_a_text():
         with pytest.raises(OverflowError, match=f"the code {beyond} is outside the codes"):
             uflgen.cost_matrix(beyond)
     for wrong in (1.5, None, b"332", [332]):
-        with pytest.raises(TypeError, match="a code is an int or a str"):
+        with pytest.raises(TypeError, match="^code is an int or a str, not "):
             uflgen.lp_text(wrong)

@@ -1,5 +1,9 @@
 """Arguments as users pass them: matrices as NumPy arrays or nested lists, ragged or out of range;
-texts without a UTF-8 form; the fixed cost of solve and format_text, at and beyond its limits."""
+texts without a UTF-8 form; the fixed cost of solve and format_text, at and beyond its limits;
+values of the wrong type for every argument, refused by one rule with the argument's name."""
+
+import os
+import re
 
 import numpy as np
 import pytest
@@ -25,7 +29,7 @@ def test_a_ragged_matrix_is_a_value_error_naming_the_argument(matrix, problem):
 
 def test_entries_that_are_no_integers_are_a_type_error_naming_the_entry():
     matrix = [[1] * 100 for _ in range(100)]
-    for wrong in (1.5, "3", None, np.float64(2)):
+    for wrong in (1.5, "3", None, np.float64(2), True, np.bool_(False)):
         matrix[3][4] = wrong
         with pytest.raises(TypeError, match=rf"^matrix\[3, 4\] must be an integer, not {type(wrong).__name__}$"):
             uflgen.format_text(matrix, "sparse")
@@ -113,3 +117,87 @@ def test_fixed_costs_outside_the_librarys_limits_are_refused(function):
     for wrong in (3000.0, "3000", None, True):
         with pytest.raises(TypeError, match="fixed_cost is an int"):
             function(wrong)
+
+
+G = np.zeros((100, 100), dtype=np.int32)
+ASSIGNMENT = np.ones(100, dtype=np.int32)
+HUGE = 10**400
+
+# (call, exception, the message as a pattern): each names the argument, never pybind11's list of
+# signatures. A bool is no int anywhere, and bytes are no code.
+WRONG_ARGUMENTS = [
+    (lambda: uflgen.cost_matrix(True), TypeError, r"code is an int or a str, not bool"),
+    (lambda: uflgen.cost_matrix(np.bool_(True)), TypeError, r"code is an int or a str, not bool_"),
+    (lambda: uflgen.cost_matrix(b"332"), TypeError, r"code is an int or a str, not bytes"),
+    (lambda: uflgen.links(False), TypeError, r"code is an int or a str, not bool"),
+    (lambda: uflgen.instances(b"1..3"), TypeError, r"codes is an iterable of codes or a str, not bytes"),
+    (lambda: uflgen.instances(bytearray(b"7")), TypeError, r"codes is an iterable of codes or a str, not bytearray"),
+    (lambda: list(uflgen.instances([1, 2, True])), TypeError, r"element 2 of codes is an int or a str, not bool"),
+    (lambda: list(uflgen.instances(iter([b"1"]), format="lp")), TypeError,
+     r"element 0 of codes is an int or a str, not bytes"),
+    (lambda: uflgen.instances(range(3), format=1), TypeError, r"format is a str or None, not int"),
+    (lambda: uflgen.solve(True), TypeError, r"code_or_matrix is an int or a str, not bool"),
+    (lambda: uflgen.solve(b"332"), TypeError,
+     r"code_or_matrix is a code \(an int or a str\) or a 100 x 100 matrix, not bytes"),
+    (lambda: uflgen.solve(8, node_limit=-1), ValueError,
+     r"node_limit must be a count from 0 to 18446744073709551615, not -1"),
+    (lambda: uflgen.solve(8, node_limit=2**64), ValueError,
+     r"node_limit must be a count from 0 to 18446744073709551615, not 18446744073709551616"),
+    (lambda: uflgen.solve(8, node_limit=True), TypeError, r"node_limit is an int or None, not bool"),
+    (lambda: uflgen.solve(8, node_limit=10.0), TypeError, r"node_limit is an int or None, not float"),
+    (lambda: uflgen.solve(8, time_limit=HUGE), ValueError,
+     r"time_limit must be a number of seconds, 0 or more, not 1000000000000000000000000000000000000\.\.\."),
+    (lambda: uflgen.solve(8, time_limit=-0.5), ValueError,
+     r"time_limit must be a number of seconds, 0 or more, not -0.5"),
+    (lambda: uflgen.solve(8, time_limit=float("nan")), ValueError, r"time_limit must be .*, not nan"),
+    (lambda: uflgen.solve(8, time_limit="5"), TypeError, r"time_limit is an int, a float or None, not str"),
+    (lambda: uflgen.solve(8, time_limit=True), TypeError, r"time_limit is an int, a float or None, not bool"),
+    (lambda: uflgen.format_text(G, 5), TypeError, r"format is a str, not int"),
+    (lambda: uflgen.format_text(G, None), TypeError, r"format is a str, not NoneType"),
+    (lambda: uflgen.format_text(G, "lp", True), TypeError, r"code is an int or a str, not bool"),
+    (lambda: uflgen.parse_instance("1 2 3"), TypeError, r"data is bytes, not str"),
+    (lambda: uflgen.parse_instance(bytearray(b"x")), TypeError, r"data is bytes, not bytearray"),
+    (lambda: uflgen.parse_instance(b"x", format=b"lp"), TypeError, r"format is a str or None, not bytes"),
+    (lambda: uflgen.parse_instance(b"x", name=5), TypeError, r"name is a str, not int"),
+    (lambda: uflgen.parse_ufllib_solution(b"0", name=None), TypeError, r"name is a str, not NoneType"),
+    (lambda: uflgen.read_instance(5), TypeError, r"path is a str, bytes or os.PathLike, not int"),
+    (lambda: uflgen.read_instance(None), TypeError, r"path is a str, bytes or os.PathLike, not NoneType"),
+    (lambda: uflgen.read_instance("332\0.txt"), ValueError, r"path holds a NUL character"),
+    (lambda: uflgen.read_ufllib_solution(True), TypeError, r"path is a str, bytes or os.PathLike, not bool"),
+    (lambda: uflgen.ufllib_solution_text(ASSIGNMENT, True), TypeError, r"cost is an int, not bool"),
+    (lambda: uflgen.ufllib_solution_text(ASSIGNMENT, 2**63), ValueError,
+     r"cost must be -9223372036854775808..9223372036854775807, not 9223372036854775808"),
+    (lambda: uflgen.parse_code(332), TypeError, r"text is a str, not int"),
+]
+
+
+@pytest.mark.parametrize("call, exception, message", WRONG_ARGUMENTS)
+def test_every_argument_of_another_type_or_range_is_refused_naming_it(call, exception, message):
+    with pytest.raises(exception) as raised:
+        call()
+    assert type(raised.value) is exception
+    assert re.fullmatch(message, str(raised.value)), str(raised.value)
+
+
+def test_a_file_descriptor_is_no_path_and_is_left_alone(tmp_path):
+    path = tmp_path / "8.txt"
+    path.write_bytes(uflgen.instance_text(8))
+    descriptor = os.open(path, os.O_RDONLY)
+    try:
+        for reader in (uflgen.read_instance, uflgen.read_ufllib_solution):
+            with pytest.raises(TypeError):
+                reader(descriptor)
+        assert os.read(descriptor, 10) == uflgen.instance_text(8)[:10], "the descriptor is still open and unread"
+    finally:
+        os.close(descriptor)
+
+
+def test_the_limits_edges_and_other_integer_types_are_taken():
+    full = uflgen.solve(8)
+    for options in ({"node_limit": 2**64 - 1}, {"node_limit": np.uint64(2**64 - 1)}, {"time_limit": float("inf")},
+                    {"time_limit": 10**6}, {"time_limit": np.float32(1000)}, {"fixed_cost": np.int16(3000)}):
+        solution = uflgen.solve(np.int8(8), **options)
+        assert (solution.status, solution.value) == ("optimal", full.value), options
+    for options in ({"node_limit": 0}, {"time_limit": 0}, {"time_limit": 0.0}):
+        assert uflgen.solve(8, **options).status == "limit", options
+    assert uflgen.ufllib_solution_text(ASSIGNMENT, -(2**63)).endswith(b" -9223372036854775808\n")

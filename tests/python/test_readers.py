@@ -1,9 +1,12 @@
 """Every format read back into the matrix it was written from, by the module's readers, and the
 reports for files that are not what uflgen writes."""
 
+import errno
+import os
+
 import numpy as np
 import pytest
-from conftest import CODES
+from conftest import CODES, run_python
 
 import uflgen
 
@@ -87,11 +90,59 @@ def test_a_file_of_no_known_format_and_bytes_that_are_no_text():
         uflgen.parse_instance(b"", name="empty.txt")
 
 
-def test_files_that_cannot_be_read_raise_the_systems_error(tmp_path):
-    with pytest.raises(FileNotFoundError):
-        uflgen.read_instance(tmp_path / "missing.txt")
-    with pytest.raises(IsADirectoryError):
-        uflgen.read_instance(tmp_path)
+READERS = {"read_instance": uflgen.read_instance, "read_ufllib_solution": uflgen.read_ufllib_solution}
+
+
+@pytest.mark.parametrize("reader", sorted(READERS))
+def test_files_that_cannot_be_read_raise_the_systems_error(reader, tmp_path):
+    read = READERS[reader]
+    missing = tmp_path / "missing.txt"
+    with pytest.raises(FileNotFoundError) as raised:
+        read(missing)
+    assert (raised.value.errno, raised.value.filename) == (errno.ENOENT, str(missing))
+    assert str(raised.value) == f"[Errno 2] No such file or directory: '{missing}'"
+    with pytest.raises(IsADirectoryError) as raised:
+        read(tmp_path)
+    assert (raised.value.errno, raised.value.filename) == (errno.EISDIR, str(tmp_path))
+    # A name that is no UTF-8 comes back as the interpreter decodes names.
+    undecodable = os.fsencode(tmp_path) + b"/\xff.txt"
+    with pytest.raises(FileNotFoundError) as raised:
+        read(undecodable)
+    assert raised.value.filename == os.fsdecode(undecodable)
+
+
+@pytest.mark.parametrize("reader, limit", [("read_instance", "64 MiB"), ("read_ufllib_solution", "1 MiB")])
+def test_a_file_beyond_the_readers_limit_is_refused_without_filling_the_memory(reader, limit, tmp_path):
+    huge = tmp_path / "huge.txt"
+    with open(huge, "wb") as file:
+        file.truncate(5 << 30)  # sparse: no disk block is used
+    assert os.stat(huge).st_blocks == 0
+    # Half a GiB of address space beyond what the interpreter uses: a reader that reads such a file
+    # whole fails with MemoryError in a moment instead of taking the machine's memory.
+    result = run_python(f"""
+        import errno, resource, uflgen
+        used = int(open("/proc/self/statm").read().split()[0]) * resource.getpagesize()
+        room = used + (512 << 20)
+        resource.setrlimit(resource.RLIMIT_AS, (room, room))
+        for path in ("/dev/zero", {str(huge)!r}):
+            try:
+                uflgen.{reader}(path)
+            except OSError as e:
+                print(e.errno == errno.EFBIG, e.filename, e.strerror, sep=", ")
+        """, timeout=60)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.splitlines() == [
+        f"True, {path}, the file is larger than the limit of {limit}" for path in ("/dev/zero", huge)]
+
+
+def test_a_solution_of_exactly_the_limit_is_read_and_one_byte_more_is_not(tmp_path):
+    text = uflgen.ufllib_solution_text(np.ones(100, dtype=np.int32), 4321)
+    path = tmp_path / "padded.opt"
+    path.write_bytes(text + b" " * ((1 << 20) - len(text)))
+    assert uflgen.read_ufllib_solution(path)[1] == 4321
+    path.write_bytes(path.read_bytes() + b" ")
+    with pytest.raises(OSError, match="the file is larger than the limit of 1 MiB"):
+        uflgen.read_ufllib_solution(path)
 
 
 def test_ufllib_solutions_read_back_and_damage_is_named(tmp_path):

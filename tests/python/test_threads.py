@@ -1,28 +1,19 @@
 """The module under threads, with real threads and real limits: one instances() iterator shared by
 many threads, first calls from many threads in a new interpreter, a thread the system cannot start,
-and the number of threads a run starts."""
+the number of threads a run starts, and an exit while a daemon thread is inside a call."""
 
 import os
 import resource
-import subprocess
-import sys
-import textwrap
 import threading
 
 import pytest
+from conftest import run_python as python
 
 import uflgen
 
 
 def thread_count():
     return len(os.listdir("/proc/self/task"))
-
-
-def python(script, timeout=120, **options):
-    """Runs the script in a new interpreter that imports the package the tests import."""
-    environment = dict(os.environ, PYTHONPATH=os.path.dirname(os.path.dirname(uflgen.__file__)))
-    return subprocess.run([sys.executable, "-c", textwrap.dedent(script)], capture_output=True, text=True,
-                          timeout=timeout, env=environment, check=False, **options)
 
 
 @pytest.mark.parametrize("jobs,format", [(1, None), (4, None), (4, "sparse"), (16, "sparse")])

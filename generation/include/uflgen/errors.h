@@ -67,11 +67,18 @@ private:
 class EReadError : public EInOutError {
 public:
     /// shownName is the file as messages name it: "'x.txt'", or "standard input".
-    EReadError(std::string path, const std::string& shownName, int errorCode, std::string systemMessage);
+    /// nativeError is the system's own number for the failure (errno; GetLastError() on Windows),
+    /// 0 when no system call failed (a folder refused as such on Windows, a limit passed).
+    EReadError(std::string path, const std::string& shownName, int errorCode, std::string systemMessage,
+               int nativeError = 0);
     [[nodiscard]] const std::string& Path() const noexcept { return m_path; }
+    /// The system's number for the failure, for callers that report it in the system's terms
+    /// (Python's OSError); 0 when the library refused the file.
+    [[nodiscard]] int NativeError() const noexcept { return m_nativeError; }
 
 private:
     std::string m_path;
+    int m_nativeError;
 };
 
 /// The text shown for an I/O error code: the fixed texts for 2, 3, 4, 5, 100, 101 and 106,

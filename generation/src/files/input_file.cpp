@@ -38,7 +38,7 @@ void InputFile::Fail(int errorCode, const std::string& text) const {
 
 void InputFile::FailWithSystemError(int nativeError) const {
     const EInOutError error = SystemError(nativeError);
-    Fail(error.ErrorCode(), error.SystemMessage());
+    throw EReadError(m_path, m_shownName, error.ErrorCode(), error.SystemMessage(), nativeError);
 }
 
 void InputFile::FailTooLarge() const {
@@ -125,7 +125,9 @@ InputFile::InputFile(const std::string& path, std::uint64_t sizeLimit, bool (*st
         if (error == ENOENT) {
             std::error_code ignored;
             const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-            if (parent.empty() || std::filesystem::is_directory(parent, ignored)) Fail(2, std::strerror(error));
+            if (parent.empty() || std::filesystem::is_directory(parent, ignored)) {
+                throw EReadError(m_path, m_shownName, 2, std::strerror(error), error);
+            }
         }
         FailWithSystemError(error);
     }
