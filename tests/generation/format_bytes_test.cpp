@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "uflgen/formats.h"
 #include "uflgen/generator.h"
+#include "uflgen/instance.h"
 #include "uflgen/instance_text.h"
 
 namespace uflgen {
@@ -72,6 +74,36 @@ TEST(FormatBytes, TheSparseTextDrawnStraightFromTheCodeHasThePinnedBytes) {
             hash = Digest(buffer, hash);
         }
         EXPECT_EQ(hash, sparse->blocks[block]) << "codes " << block * kBlock << ".." << (block + 1) * kBlock - 1;
+    }
+}
+
+TEST(FormatBytes, TheDefaultFamilysInstanceHasThePinnedBytesInEveryFormat) {
+    // The sized path: the family's generator into an instance reused for every code, and the
+    // writers over the instance, in the same formats.
+    Instance instance;
+    RandomSource random;
+    std::string text;
+    std::vector<char> buffer(InstanceTextBound(kDefaultFamily));
+    for (const PinnedFormat& pinned : kPinned) {
+        const std::string_view name = InstanceFormatInfoOf(pinned.format).name;
+        for (int block = 0; block < kBlocks; ++block) {
+            std::uint64_t hash = 0xcbf29ce484222325ull;
+            std::uint64_t streamHash = hash;
+            for (int code = block * kBlock; code < (block + 1) * kBlock; ++code) {
+                GenerateInstance(code, kDefaultFamily, instance, random);
+                text.clear();
+                AppendInstanceText(pinned.format, code, instance, text);
+                hash = Digest(text, hash);
+                if (pinned.format == InstanceFormat::Sparse) {
+                    const std::size_t size = GenerateInstanceText(code, kDefaultFamily, buffer.data());
+                    streamHash = Digest(std::string(buffer.data(), size), streamHash);
+                }
+            }
+            EXPECT_EQ(hash, pinned.blocks[block]) << name << ", codes " << block * kBlock << "..";
+            if (pinned.format == InstanceFormat::Sparse) {
+                EXPECT_EQ(streamHash, pinned.blocks[block]) << "stream, codes " << block * kBlock << "..";
+            }
+        }
     }
 }
 

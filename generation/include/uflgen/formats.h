@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "uflgen/generator.h"
+#include "uflgen/instance.h"
 #include "uflgen/model.h"
 
 namespace uflgen {
@@ -33,6 +34,9 @@ using ModelWriter = void (*)(const UflModel& model, std::int32_t code, std::stri
 using ModelReader = UflModel (*)(std::string_view text, const std::string& fileName,
                                  std::optional<std::int64_t> fixedCost);
 
+/// Appends the text of an instance of any size to text, as ModelWriter does for a model.
+using InstanceWriter = void (*)(const Instance& instance, std::int32_t code, std::string& text);
+
 struct InstanceFormatInfo {
     InstanceFormat format;
     std::string_view name;       ///< as the command-line tool's --format takes it
@@ -44,6 +48,7 @@ struct InstanceFormatInfo {
     bool holdsFixedCost;
     ModelWriter write;
     ModelReader read;
+    InstanceWriter writeInstance;
 };
 
 /// Every format, in the order help texts list them.
@@ -64,5 +69,10 @@ void AppendInstanceText(InstanceFormat format, std::int32_t code, const UflModel
 
 /// AppendInstanceText of g with the fixed cost 3000.
 void AppendInstanceText(InstanceFormat format, std::int32_t code, const CostMatrix& g, std::string& text);
+
+/// Appends the text of an instance of any family in the format to text. An instance of the default
+/// size gets the bytes of the model of its matrix, except that the sparse text puts a blank before
+/// a cost that fills its field (1000 or more; no default family's cost does).
+void AppendInstanceText(InstanceFormat format, std::int32_t code, const Instance& instance, std::string& text);
 
 }  // namespace uflgen

@@ -98,6 +98,6 @@ void GenerateInstance(std::int32_t code, const Family& family, Instance& instanc
 void GenerateInstance(std::int32_t code, const Family& family, Instance& instance);
 
 /// Returns the code's instance of the family. Throws EConvertError for a family out of range.
-[[nodiscard]] Instance GenerateInstance(std::int32_t code, const Family& family = kDefaultFamily);
+[[nodiscard]] Instance GenerateInstance(std::int32_t code, const Family& family);
 
 }  // namespace uflgen

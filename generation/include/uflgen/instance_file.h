@@ -6,6 +6,7 @@
 #include <string>
 
 #include "uflgen/generator.h"
+#include "uflgen/instance.h"
 #include "uflgen/links.h"
 
 namespace uflgen {
@@ -21,5 +22,9 @@ void WriteInstanceFile(const std::string& fileName, const CostMatrix& g);
 /// Writes the links to the named file, as WriteInstanceFile(fileName, g) does for a matrix that
 /// holds them.
 void WriteInstanceFile(const std::string& fileName, const LinkTable& links);
+
+/// Writes the text of an instance of any family (RenderInstanceText(instance)) to the named file, as
+/// WriteInstanceFile does for a matrix.
+void WriteInstanceFile(const std::string& fileName, const Instance& instance);
 
 }  // namespace uflgen

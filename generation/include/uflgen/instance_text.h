@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "uflgen/family.h"
 #include "uflgen/generator.h"
+#include "uflgen/instance.h"
 #include "uflgen/links.h"
 
 namespace uflgen {
@@ -66,5 +68,36 @@ void RenderInstanceText(const CostMatrix& g, std::string& text);
 
 /// Returns the text of g.
 [[nodiscard]] std::string RenderInstanceText(const CostMatrix& g);
+
+// Instances of any family. Their text has the same header, fields and line ends; a number that
+// fills its field or is wider (facility 10000, client 10000, a cost of 1000 or more) gets one blank
+// before it, so that numbers are always apart. Where every number is narrower than its field, as in
+// the default family, the bytes are those of the fixed-size forms above.
+
+/// Upper bound of the text of the instance: the buffer RenderInstanceText(instance, out) needs.
+[[nodiscard]] std::size_t InstanceTextBound(const Instance& instance) noexcept;
+
+/// Renders the text of the instance into out, which must hold InstanceTextBound(instance) bytes,
+/// and returns the number of bytes written.
+std::size_t RenderInstanceText(const Instance& instance, char* out) noexcept;
+
+/// Renders the text of the instance into text, replacing its contents.
+void RenderInstanceText(const Instance& instance, std::string& text);
+
+/// Returns the text of the instance.
+[[nodiscard]] std::string RenderInstanceText(const Instance& instance);
+
+/// Upper bound of the text of any instance of the family: GenerateInstanceText's buffer. Throws
+/// EConvertError for a family out of range.
+[[nodiscard]] std::size_t InstanceTextBound(const Family& family);
+
+/// Writes the text of the code's instance of the family into out, which must hold
+/// InstanceTextBound(family) bytes, and returns its size: the bytes of RenderInstanceText of
+/// GenerateInstance(code, family), each client's lines written as soon as its links are drawn,
+/// without an instance between. Throws EConvertError for a family out of range, writing nothing.
+std::size_t GenerateInstanceText(std::int32_t code, const Family& family, char* out, RandomSource& random);
+
+/// GenerateInstanceText of a family with a random source of its own.
+std::size_t GenerateInstanceText(std::int32_t code, const Family& family, char* out);
 
 }  // namespace uflgen

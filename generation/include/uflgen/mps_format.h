@@ -6,6 +6,7 @@
 #include <string>
 
 #include "uflgen/generator.h"
+#include "uflgen/instance.h"
 #include "uflgen/model.h"
 
 namespace uflgen {
@@ -20,5 +21,7 @@ namespace uflgen {
 void AppendMpsText(std::int32_t code, const UflModel& model, std::string& text);
 /// AppendMpsText with the fixed cost 3000.
 void AppendMpsText(std::int32_t code, const CostMatrix& g, std::string& text);
+/// AppendMpsText of an instance of any size.
+void AppendMpsText(std::int32_t code, const Instance& instance, std::string& text);
 
 }  // namespace uflgen

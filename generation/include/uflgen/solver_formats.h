@@ -6,6 +6,7 @@
 #include <string>
 
 #include "uflgen/generator.h"
+#include "uflgen/instance.h"
 #include "uflgen/model.h"
 
 namespace uflgen {
@@ -23,6 +24,9 @@ inline constexpr int kOrLibCapacity = kClients * kOrLibDemand;
 void AppendOrLibText(const UflModel& model, std::string& text);
 /// AppendOrLibText with the fixed cost 3000.
 void AppendOrLibText(const CostMatrix& g, std::string& text);
+/// AppendOrLibText of an instance of any size: " n m", each facility's capacity m (every client's
+/// demand) and the fixed cost, then per client its demand and its n costs, ten a line.
+void AppendOrLibText(const Instance& instance, std::string& text);
 
 /// Appends the strong mixed-integer formulation of the model in CPLEX LP format to text:
 /// minimise sum F open_i + sum g[i][j] assign_i_j over linked pairs (a negative cost written as
@@ -32,5 +36,7 @@ void AppendOrLibText(const CostMatrix& g, std::string& text);
 void AppendLpText(std::int32_t code, const UflModel& model, std::string& text);
 /// AppendLpText with the fixed cost 3000.
 void AppendLpText(std::int32_t code, const CostMatrix& g, std::string& text);
+/// AppendLpText of an instance of any size, its facilities and clients numbered 1..n and 1..m.
+void AppendLpText(std::int32_t code, const Instance& instance, std::string& text);
 
 }  // namespace uflgen

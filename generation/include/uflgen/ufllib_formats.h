@@ -7,6 +7,7 @@
 #include <string>
 
 #include "uflgen/generator.h"
+#include "uflgen/instance.h"
 #include "uflgen/model.h"
 
 namespace uflgen {
@@ -17,6 +18,8 @@ namespace uflgen {
 void AppendSimpleText(std::int32_t code, const UflModel& model, std::string& text);
 /// AppendSimpleText with the fixed cost 3000.
 void AppendSimpleText(std::int32_t code, const CostMatrix& g, std::string& text);
+/// AppendSimpleText of an instance of any size: "n m 0", then n lines of m costs.
+void AppendSimpleText(std::int32_t code, const Instance& instance, std::string& text);
 
 /// A solution as UflLib states it: the facility serving each client and the total cost.
 struct UflLibSolution {

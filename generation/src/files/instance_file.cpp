@@ -48,9 +48,8 @@ private:
     std::size_t m_used = 0;
 };
 
-}  // namespace
-
-void WriteInstanceFile(const std::string& fileName, const LinkTable& links) {
+template <class Links>
+void WriteLines(const std::string& fileName, const Links& links) {
     OutputFile file(fileName);  // the check after creating: throws, naming the file
     BufferedWriter writer(file);
     try {
@@ -60,6 +59,12 @@ void WriteInstanceFile(const std::string& fileName, const LinkTable& links) {
         throw e.ConcerningFile(fileName);
     }
 }
+
+}  // namespace
+
+void WriteInstanceFile(const std::string& fileName, const LinkTable& links) { WriteLines(fileName, links); }
+
+void WriteInstanceFile(const std::string& fileName, const Instance& instance) { WriteLines(fileName, instance); }
 
 void WriteInstanceFile(const std::string& fileName, const CostMatrix& g) { WriteInstanceFile(fileName, LinkTable(g)); }
 

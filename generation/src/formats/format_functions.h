@@ -7,13 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "uflgen/instance.h"
 #include "uflgen/model.h"
 
 namespace uflgen::detail {
 
-#define UFLGEN_FORMAT_FUNCTIONS(Name)                                              \
-    void Write##Name(const UflModel& model, std::int32_t code, std::string& text); \
-    UflModel Read##Name(std::string_view text, const std::string& fileName, std::optional<std::int64_t> fixedCost);
+#define UFLGEN_FORMAT_FUNCTIONS(Name)                                                                               \
+    void Write##Name(const UflModel& model, std::int32_t code, std::string& text);                                  \
+    UflModel Read##Name(std::string_view text, const std::string& fileName, std::optional<std::int64_t> fixedCost); \
+    void Write##Name##Instance(const Instance& instance, std::int32_t code, std::string& text);
 
 UFLGEN_FORMAT_FUNCTIONS(Sparse)
 UFLGEN_FORMAT_FUNCTIONS(OrLib)

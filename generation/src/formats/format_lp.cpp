@@ -20,16 +20,19 @@ constexpr std::string_view kNoClientRow = " no_client: open_1 >= 0";
 
 }  // namespace
 
-void WriteLp(const UflModel& model, std::int32_t code, std::string& text) {
-    const LinkTable& links = LinksOf(model);
-    const std::size_t linkCount = links.Total();
+template <class Links>
+void WriteLpOf(const Links& links, std::int32_t code, std::string& text) {
+    const int facilities = links.Facilities();
+    const int clients = links.Clients();
+    const std::size_t linkCount = links.TotalLinks();
+    const std::size_t name = NameSize(facilities, clients);
     const std::size_t bound =
-        6 * kCommentBound + kFacilities * (4 + kFixedCostDigits + 6 + kTermBreak.size() + 10) +
-        kClients * (16 + kLeftOutBound) +
-        linkCount * (4 + kEntryDigits + 1 + kNameSize + kTermBreak.size() + 3 + kNameSize + 3 + 2 * kNameSize + 16);
+        6 * kCommentBound + std::size_t(facilities) * (4 + kFixedCostDigits + name + kTermBreak.size() + 10) +
+        std::size_t(clients) * (name + 4 + kLeftOutBound) +
+        linkCount * (4 + kEntryDigits + 1 + name + kTermBreak.size() + 3 + name + 3 + 2 * name + 16);
     AppendBounded(text, bound, [&](TextOut& out) {
         out.Put("\\ ");
-        PutModelSummary(out, code, model.FixedCost());
+        PutModelSummary(out, code, facilities, clients, links.FixedCost());
         out.Put("\n\\ ");
         out.Put(kModelLegend);
         out.Put("\nMinimize\n obj:");
@@ -37,13 +40,13 @@ void WriteLp(const UflModel& model, std::int32_t code, std::string& text) {
         auto breakLine = [&out, &terms] {
             if (++terms % kTermsPerLine == 0) out.Put(kTermBreak);
         };
-        for (int i = 1; i <= kFacilities; ++i) {
+        for (int i = 1; i <= facilities; ++i) {
             out.Put(i == 1 ? std::string_view(" ") : std::string_view(" + "));
-            out.PutNumber(model.FixedCost());
+            out.PutNumber(links.FixedCost());
             out.PutName(" open_", i);
             breakLine();
         }
-        for (int j = 1; j <= kClients; ++j) {
+        for (int j = 1; j <= clients; ++j) {
             for (const Link& link : links.Client(j)) {
                 // A negative cost is a subtraction: "+ -1 x" is no term to GLPK.
                 if (link.cost < 0) {
@@ -63,7 +66,7 @@ void WriteLp(const UflModel& model, std::int32_t code, std::string& text) {
             out.Put(kNoClientRow);
             out.Put('\n');
         }
-        for (int j = 1; j <= kClients; ++j) {
+        for (int j = 1; j <= clients; ++j) {
             const ClientLinks client = links.Client(j);
             if (client.empty()) {
                 // "demand_j: = 1" would be a row without terms, which solvers refuse; the solver leaves
@@ -83,7 +86,7 @@ void WriteLp(const UflModel& model, std::int32_t code, std::string& text) {
             }
             out.Put(" = 1\n");
         }
-        for (int j = 1; j <= kClients; ++j) {
+        for (int j = 1; j <= clients; ++j) {
             for (const Link& link : links.Client(j)) {
                 out.PutPairName(" link_", link.facility, j);
                 out.PutPairName(": assign_", link.facility, j);
@@ -92,12 +95,18 @@ void WriteLp(const UflModel& model, std::int32_t code, std::string& text) {
             }
         }
         out.Put("Binary\n");
-        for (int i = 1; i <= kFacilities; ++i) {
+        for (int i = 1; i <= facilities; ++i) {
             out.PutName(" open_", i);
-            if (i % kTermsPerLine == 0 || i == kFacilities) out.Put('\n');
+            if (i % kTermsPerLine == 0 || i == facilities) out.Put('\n');
         }
         out.Put("End\n");
     });
+}
+
+void WriteLp(const UflModel& model, std::int32_t code, std::string& text) { WriteLpOf(ModelLinks(model), code, text); }
+
+void WriteLpInstance(const Instance& instance, std::int32_t code, std::string& text) {
+    WriteLpOf(instance, code, text);
 }
 
 bool IsLpComment(std::string_view line) noexcept {
@@ -232,5 +241,9 @@ void AppendLpText(std::int32_t code, const CostMatrix& g, std::string& text) {
 }
 
 void AppendLpText(std::int32_t code, const UflModel& model, std::string& text) { detail::WriteLp(model, code, text); }
+
+void AppendLpText(std::int32_t code, const Instance& instance, std::string& text) {
+    detail::WriteLpInstance(instance, code, text);
+}
 
 }  // namespace uflgen

@@ -13,22 +13,25 @@
 namespace uflgen {
 namespace detail {
 
-void WriteMps(const UflModel& model, std::int32_t code, std::string& text) {
-    const LinkTable& links = LinksOf(model);
-    const CostMatrix& g = model.Costs();
-    constexpr std::size_t kEntry = 1 + kNameSize + 1 + kNameSize + 1 + kEntryDigits + 1;  // " COLUMN ROW VALUE\n"
-    const std::size_t bound = 4 * kCommentBound + kClients * (kLeftOutBound + 2 * kEntry) +
-                              kFacilities * (2 * kEntry + kFixedCostDigits) +
-                              links.Total() * (kNameSize + 4 + 4 * kEntry);
+template <class Links>
+void WriteMpsOf(const Links& links, std::int32_t code, std::string& text) {
+    const int facilities = links.Facilities();
+    const int clients = links.Clients();
+    const FacilityLinks byFacility(links);
+    const std::size_t name = NameSize(facilities, clients);
+    const std::size_t entry = 1 + name + 1 + name + 1 + kEntryDigits + 1;  // " COLUMN ROW VALUE\n"
+    const std::size_t bound = 4 * kCommentBound + std::size_t(clients) * (kLeftOutBound + 2 * entry) +
+                              std::size_t(facilities) * (2 * entry + kFixedCostDigits) +
+                              links.TotalLinks() * (name + 4 + 4 * entry);
     AppendBounded(text, bound, [&](TextOut& out) {
         out.Put("* ");
-        PutModelSummary(out, code, model.FixedCost());
+        PutModelSummary(out, code, facilities, clients, links.FixedCost());
         out.Put("\n* ");
         out.Put(kModelLegend);
         out.Put("\nNAME uflgen_");
         out.PutNumber(code);
         out.Put("\nROWS\n N obj\n");
-        for (int j = 1; j <= kClients; ++j) {
+        for (int j = 1; j <= clients; ++j) {
             if (links.Client(j).empty()) {
                 // A row without entries: solvers take it as an equation 0 = 1 that no solution meets.
                 out.Put("* ");
@@ -39,7 +42,7 @@ void WriteMps(const UflModel& model, std::int32_t code, std::string& text) {
             out.PutName(" E demand_", j);
             out.Put('\n');
         }
-        for (int j = 1; j <= kClients; ++j) {
+        for (int j = 1; j <= clients; ++j) {
             for (const Link& link : links.Client(j)) {
                 out.PutPairName(" L link_", link.facility, j);
                 out.Put('\n');
@@ -47,21 +50,19 @@ void WriteMps(const UflModel& model, std::int32_t code, std::string& text) {
         }
 
         out.Put("COLUMNS\n MARKER 'MARKER' 'INTORG'\n");
-        for (int i = 1; i <= kFacilities; ++i) {
+        for (int i = 1; i <= facilities; ++i) {
             out.PutName(" open_", i);
             out.Put(" obj ");
-            out.PutNumber(model.FixedCost());
+            out.PutNumber(links.FixedCost());
             out.Put('\n');
-            const std::int32_t* row = g.Data() + static_cast<std::size_t>(i - 1) * kClients;
-            for (int j = 1; j <= kClients; ++j) {
-                if (!UflModel::IsLink(row[j - 1])) continue;
+            for (const Link& link : byFacility.Facility(i)) {  // link.facility: the client
                 out.PutName(" open_", i);
-                out.PutPairName(" link_", i, j);
+                out.PutPairName(" link_", i, link.facility);
                 out.Put(" -1\n");
             }
         }
         out.Put(" MARKER 'MARKER' 'INTEND'\n");
-        for (int j = 1; j <= kClients; ++j) {
+        for (int j = 1; j <= clients; ++j) {
             for (const Link& link : links.Client(j)) {
                 // MPS is sparse: a cost of 0 is no entry. The demand entry marks the link all the same.
                 // The cost shares the demand entry's line: CBC's reader takes a short line such as
@@ -80,19 +81,27 @@ void WriteMps(const UflModel& model, std::int32_t code, std::string& text) {
         }
 
         out.Put("RHS\n");
-        for (int j = 1; j <= kClients; ++j) {
+        for (int j = 1; j <= clients; ++j) {
             if (links.Client(j).empty()) continue;
             out.PutName(" rhs demand_", j);
             out.Put(" 1\n");
         }
         // Integer columns without bounds are 0..1 for some readers and 0..infinity for others: say it.
         out.Put("BOUNDS\n");
-        for (int i = 1; i <= kFacilities; ++i) {
+        for (int i = 1; i <= facilities; ++i) {
             out.PutName(" UP bnd open_", i);
             out.Put(" 1\n");
         }
         out.Put("ENDATA\n");
     });
+}
+
+void WriteMps(const UflModel& model, std::int32_t code, std::string& text) {
+    WriteMpsOf(ModelLinks(model), code, text);
+}
+
+void WriteMpsInstance(const Instance& instance, std::int32_t code, std::string& text) {
+    WriteMpsOf(instance, code, text);
 }
 
 UflModel ReadMps(std::string_view contents, const std::string& fileName, std::optional<std::int64_t> fixedCost) {
@@ -227,5 +236,9 @@ void AppendMpsText(std::int32_t code, const CostMatrix& g, std::string& text) {
 }
 
 void AppendMpsText(std::int32_t code, const UflModel& model, std::string& text) { detail::WriteMps(model, code, text); }
+
+void AppendMpsText(std::int32_t code, const Instance& instance, std::string& text) {
+    detail::WriteMpsInstance(instance, code, text);
+}
 
 }  // namespace uflgen

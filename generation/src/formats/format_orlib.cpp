@@ -1,5 +1,8 @@
 // The OR-Library uncapacitated warehouse-location layout: " m n", per facility " capacity
 // fixed-cost", per client its demand and its costs to every facility, ten numbers a line.
+#include <algorithm>
+#include <vector>
+
 #include "format_functions.h"
 #include "text_append.h"
 #include "text_reader.h"
@@ -8,36 +11,64 @@
 namespace uflgen {
 namespace detail {
 
-void WriteOrLib(const UflModel& model, std::int32_t /*code*/, std::string& text) {
-    const CostMatrix& g = model.Costs();
-    constexpr std::size_t kBound = 16 + kFacilities * (8 + kFixedCostDigits) +
-                                   kClients * (4 + kFacilities * (1 + kEntryDigits) + kFacilities / 10);
-    AppendBounded(text, kBound, [&](TextOut& out) {
+namespace {
+
+// Client j's entries for facilities 1..n: the matrix's own, or InfiniteCost where unlinked.
+void FillColumn(const ModelLinks& links, int j, std::vector<std::int32_t>& column) {
+    const CostMatrix& g = links.Model().Costs();
+    for (int i = 1; i <= kFacilities; ++i) column[static_cast<std::size_t>(i) - 1] = g(i, j);
+}
+
+void FillColumn(const Instance& instance, int j, std::vector<std::int32_t>& column) {
+    std::fill(column.begin(), column.end(), InfiniteCost);
+    for (const Link& link : instance.Client(j)) column[static_cast<std::size_t>(link.facility) - 1] = link.cost;
+}
+
+template <class Links>
+void WriteOrLibOf(const Links& links, std::string& text) {
+    const int facilities = links.Facilities();
+    const int clients = links.Clients();
+    const auto n = static_cast<std::size_t>(facilities);
+    const std::size_t bound =
+        32 + n * (8 + kFixedCostDigits) + std::size_t(clients) * (4 + n * (1 + kEntryDigits) + n / 10 + 1);
+    std::vector<std::int32_t> column(n);
+    AppendBounded(text, bound, [&](TextOut& out) {
         out.Put(' ');
-        out.PutNumber(kFacilities);
+        out.PutNumber(facilities);
         out.Put(' ');
-        out.PutNumber(kClients);
+        out.PutNumber(clients);
         out.Put('\n');
-        for (int i = 1; i <= kFacilities; ++i) {
+        for (int i = 1; i <= facilities; ++i) {
             out.Put(' ');
-            out.PutNumber(kOrLibCapacity);
+            out.PutNumber(std::int64_t{clients} * kOrLibDemand);  // the capacity: every client's demand
             out.Put(' ');
-            out.PutNumber(model.FixedCost());
+            out.PutNumber(links.FixedCost());
             out.Put('\n');
         }
-        for (int j = 1; j <= kClients; ++j) {
+        for (int j = 1; j <= clients; ++j) {
             out.Put(' ');
             out.PutNumber(kOrLibDemand);
             out.Put('\n');
-            for (int i = 1; i <= kFacilities; i += 10) {
-                for (int k = i; k < i + 10; ++k) {
+            FillColumn(links, j, column);
+            for (std::size_t i = 0; i < n; i += 10) {
+                for (std::size_t k = i; k < std::min(i + 10, n); ++k) {
                     out.Put(' ');
-                    out.PutEntry(g(k, j));
+                    out.PutEntry(column[k]);
                 }
                 out.Put('\n');
             }
         }
     });
+}
+
+}  // namespace
+
+void WriteOrLib(const UflModel& model, std::int32_t /*code*/, std::string& text) {
+    WriteOrLibOf(ModelLinks(model), text);
+}
+
+void WriteOrLibInstance(const Instance& instance, std::int32_t /*code*/, std::string& text) {
+    WriteOrLibOf(instance, text);
 }
 
 UflModel ReadOrLib(std::string_view text, const std::string& fileName, std::optional<std::int64_t> fixedCost) {
@@ -68,5 +99,7 @@ UflModel ReadOrLib(std::string_view text, const std::string& fileName, std::opti
 void AppendOrLibText(const CostMatrix& g, std::string& text) { detail::WriteOrLib(UflModel(g), 0, text); }
 
 void AppendOrLibText(const UflModel& model, std::string& text) { detail::WriteOrLib(model, 0, text); }
+
+void AppendOrLibText(const Instance& instance, std::string& text) { detail::WriteOrLibInstance(instance, 0, text); }
 
 }  // namespace uflgen

@@ -1,5 +1,10 @@
 // UflLib's Simple layout: "FILE: name", "m n 0", then per facility its number, its opening cost and
 // its costs to every client on one line.
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "format_functions.h"
 #include "text_append.h"
 #include "text_reader.h"
@@ -8,30 +13,67 @@
 namespace uflgen {
 namespace detail {
 
-void WriteSimple(const UflModel& model, std::int32_t code, std::string& text) {
-    const CostMatrix& g = model.Costs();
-    constexpr std::size_t kBound =
-        32 + kEntryDigits + 16 + kFacilities * (5 + kFixedCostDigits + kClients * (1 + kEntryDigits) + 1);
-    AppendBounded(text, kBound, [&](TextOut& out) {
+namespace {
+
+// Facility i's entries for clients 1..m: the matrix's own row, or InfiniteCost where unlinked.
+class Rows {
+public:
+    explicit Rows(const ModelLinks& links) : m_g(&links.Model().Costs()) {}
+    explicit Rows(const Instance& instance)
+        : m_byFacility(std::in_place, instance), m_row(static_cast<std::size_t>(instance.Clients())) {}
+
+    const std::int32_t* Row(int i) {
+        if (m_g != nullptr) return m_g->Data() + static_cast<std::size_t>(i - 1) * kClients;
+        std::fill(m_row.begin(), m_row.end(), InfiniteCost);
+        for (const Link& link : m_byFacility->Facility(i))
+            m_row[static_cast<std::size_t>(link.facility) - 1] = link.cost;
+        return m_row.data();
+    }
+
+private:
+    const CostMatrix* m_g = nullptr;
+    std::optional<FacilityLinks> m_byFacility;
+    std::vector<std::int32_t> m_row;
+};
+
+template <class Links>
+void WriteSimpleOf(const Links& links, std::int32_t code, std::string& text) {
+    const int facilities = links.Facilities();
+    const int clients = links.Clients();
+    const std::size_t bound =
+        48 + kEntryDigits +
+        std::size_t(facilities) * (8 + kFixedCostDigits + std::size_t(clients) * (1 + kEntryDigits) + 1);
+    Rows rows(links);
+    AppendBounded(text, bound, [&](TextOut& out) {
         out.Put("FILE: uflgen_");
         out.PutNumber(code);
         out.Put('\n');
-        out.PutNumber(kFacilities);
+        out.PutNumber(facilities);
         out.Put(' ');
-        out.PutNumber(kClients);
+        out.PutNumber(clients);
         out.Put(" 0\n");
-        for (int i = 1; i <= kFacilities; ++i) {
-            out.PutSmall(i);
+        for (int i = 1; i <= facilities; ++i) {
+            out.PutNumber(i);
             out.Put(' ');
-            out.PutNumber(model.FixedCost());
-            const std::int32_t* row = g.Data() + static_cast<std::size_t>(i - 1) * kClients;
-            for (int j = 0; j < kClients; ++j) {
+            out.PutNumber(links.FixedCost());
+            const std::int32_t* row = rows.Row(i);
+            for (int j = 0; j < clients; ++j) {
                 out.Put(' ');
                 out.PutEntry(row[j]);
             }
             out.Put('\n');
         }
     });
+}
+
+}  // namespace
+
+void WriteSimple(const UflModel& model, std::int32_t code, std::string& text) {
+    WriteSimpleOf(ModelLinks(model), code, text);
+}
+
+void WriteSimpleInstance(const Instance& instance, std::int32_t code, std::string& text) {
+    WriteSimpleOf(instance, code, text);
 }
 
 UflModel ReadSimple(std::string_view text, const std::string& fileName, std::optional<std::int64_t> fixedCost) {
@@ -78,6 +120,10 @@ void AppendSimpleText(std::int32_t code, const CostMatrix& g, std::string& text)
 
 void AppendSimpleText(std::int32_t code, const UflModel& model, std::string& text) {
     detail::WriteSimple(model, code, text);
+}
+
+void AppendSimpleText(std::int32_t code, const Instance& instance, std::string& text) {
+    detail::WriteSimpleInstance(instance, code, text);
 }
 
 }  // namespace uflgen

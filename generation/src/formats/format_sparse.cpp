@@ -18,6 +18,13 @@ void WriteSparse(const UflModel& model, std::int32_t /*code*/, std::string& text
     AppendSparseText(model.Costs(), text);
 }
 
+void WriteSparseInstance(const Instance& instance, std::int32_t /*code*/, std::string& text) {
+    thread_local std::vector<char> buffer;
+    const std::size_t bound = InstanceTextBound(instance);
+    if (buffer.size() < bound) buffer.resize(bound);
+    text.append(buffer.data(), RenderInstanceText(instance, buffer.data()));
+}
+
 UflModel ReadSparse(std::string_view text, const std::string& fileName, std::optional<std::int64_t> fixedCost) {
     TextReader in(text, fileName);
     if (!in.NextLine() || in.Line() != kInstanceHeader) {

@@ -12,15 +12,15 @@ const std::vector<InstanceFormatInfo>& InstanceFormats() {
     using namespace detail;
     static const std::vector<InstanceFormatInfo> formats = {
         {InstanceFormat::Sparse, "sparse", ".txt", false, "the window program's instance file, byte for byte", false,
-         &WriteSparse, &ReadSparse},
+         &WriteSparse, &ReadSparse, &WriteSparseInstance},
         {InstanceFormat::OrLib, "orlib", ".orlib", true, "the OR-Library uncapacitated warehouse-location layout", true,
-         &WriteOrLib, &ReadOrLib},
+         &WriteOrLib, &ReadOrLib, &WriteOrLibInstance},
         {InstanceFormat::Lp, "lp", ".lp", true, "the strong MIP formulation in CPLEX LP format", true, &WriteLp,
-         &ReadLp},
+         &ReadLp, &WriteLpInstance},
         {InstanceFormat::Mps, "mps", ".mps", true, "the strong MIP formulation in free MPS format", true, &WriteMps,
-         &ReadMps},
+         &ReadMps, &WriteMpsInstance},
         {InstanceFormat::Simple, "simple", ".simple", true, "UflLib's Simple format, one line per facility", true,
-         &WriteSimple, &ReadSimple},
+         &WriteSimple, &ReadSimple, &WriteSimpleInstance},
     };
     return formats;
 }
@@ -58,6 +58,10 @@ void AppendInstanceText(InstanceFormat format, std::int32_t code, const CostMatr
         return;
     }
     AppendInstanceText(format, code, UflModel(g), text);
+}
+
+void AppendInstanceText(InstanceFormat format, std::int32_t code, const Instance& instance, std::string& text) {
+    InstanceFormatInfoOf(format).writeInstance(instance, code, text);
 }
 
 }  // namespace uflgen

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "uflgen/instance.h"
 #include "uflgen/instance_text.h"
 #include "uflgen/links.h"
 
@@ -85,6 +86,36 @@ inline char* PutDataLine(char* out, const Link& link, int j) noexcept {
     return PutGeneralLine(out, link, j);
 }
 
+/// The separated form of a data line, for instances of any size: each number right-aligned in its
+/// field, and one blank before a number that fills its field or is wider, so that numbers never
+/// touch (facility 10000, client 10000, a cost of 1000 or more). Where a number is narrower than its
+/// field, as every generated one of the default family is, both forms are the same bytes.
+char* PutSeparatedLine(char* out, const Link& link, int j) noexcept;
+
+/// The longest separated data line: three numbers of 11 characters, a blank before each, the line end.
+inline constexpr std::size_t kMaxSeparatedLineSize = 3 * 12 + 2;
+
+/// The longest separated data line of numbers up to these: what a family's text needs per link.
+constexpr std::size_t SeparatedLineSize(std::int64_t facility, std::int64_t client, std::int64_t cost) noexcept {
+    auto field = [](std::int64_t value, std::size_t width) {
+        std::size_t digits = 1;
+        for (; value >= 10; value /= 10) ++digits;
+        return std::max(width, digits + 1);
+    };
+    return field(facility, kFacilityWidth) + field(client, kClientWidth) + field(cost, kCostWidth) + kLineEnd.size();
+}
+
+/// The separated line of a link of client j: from the tables where they hold it, else in general.
+inline char* PutSeparatedDataLine(char* out, const Link& link, int j) noexcept {
+    if (static_cast<std::uint32_t>(link.cost) < static_cast<std::uint32_t>(kTableCosts) &&
+        link.facility <= kFacilities && j <= kClients) [[likely]] {
+        PutLine(out, kPieces.facility[static_cast<std::size_t>(link.facility)],
+                kPieces.clientCost[static_cast<std::size_t>(j)][static_cast<std::size_t>(link.cost)]);
+        return out + kLineSize;
+    }
+    return PutSeparatedLine(out, link, j);
+}
+
 inline char* PutHeaderLine(char* out) noexcept {
     std::memcpy(out, kInstanceHeader.data(), kInstanceHeader.size());
     std::memcpy(out + kInstanceHeader.size(), kLineEnd.data(), kLineEnd.size());
@@ -115,6 +146,20 @@ void ForEachInstanceLine(const LinkTable& links, Sink&& sink) {
     for (int j = 1; j <= kClients; ++j) {
         for (const Link& link : links.Client(j)) {
             sink(static_cast<const char*>(line), static_cast<std::size_t>(PutDataLine(line, link, j) - line));
+        }
+    }
+    sink(kLineEnd.data(), kLineEnd.size());
+}
+
+/// Every line of the instance's text, as ForEachInstanceLine hands those of a link table, in the
+/// separated form.
+template <class Sink>
+void ForEachInstanceLine(const Instance& instance, Sink&& sink) {
+    char line[std::max(kMaxLineSize, kMaxSeparatedLineSize)];
+    sink(static_cast<const char*>(line), static_cast<std::size_t>(PutHeaderLine(line) - line));
+    for (int j = 1; j <= instance.Clients(); ++j) {
+        for (const Link& link : instance.Client(j)) {
+            sink(static_cast<const char*>(line), static_cast<std::size_t>(PutSeparatedDataLine(line, link, j) - line));
         }
     }
     sink(kLineEnd.data(), kLineEnd.size());

@@ -2,6 +2,7 @@
 #include "uflgen/instance_text.h"
 
 #include <memory>
+#include <vector>
 
 #include "instance_lines.h"
 
@@ -44,5 +45,30 @@ std::size_t RenderInstanceText(const CostMatrix& g, char* out) noexcept { return
 void RenderInstanceText(const CostMatrix& g, std::string& text) { RenderInstanceText(LinksOf(g), text); }
 
 std::string RenderInstanceText(const CostMatrix& g) { return RenderInstanceText(LinksOf(g)); }
+
+std::size_t InstanceTextBound(const Instance& instance) noexcept {
+    return kInstanceHeader.size() + 2 * kLineEnd.size() + instance.TotalLinks() * detail::kMaxSeparatedLineSize;
+}
+
+std::size_t RenderInstanceText(const Instance& instance, char* out) noexcept {
+    char* end = detail::PutHeaderLine(out);
+    for (int j = 1; j <= instance.Clients(); ++j) {
+        for (const Link& link : instance.Client(j)) end = detail::PutSeparatedDataLine(end, link, j);
+    }
+    return static_cast<std::size_t>(detail::PutLineEnd(end) - out);
+}
+
+void RenderInstanceText(const Instance& instance, std::string& text) {
+    thread_local std::vector<char> scratch;
+    const std::size_t bound = InstanceTextBound(instance);
+    if (scratch.size() < bound) scratch.resize(bound);
+    text.assign(scratch.data(), RenderInstanceText(instance, scratch.data()));
+}
+
+std::string RenderInstanceText(const Instance& instance) {
+    std::string text;
+    RenderInstanceText(instance, text);
+    return text;
+}
 
 }  // namespace uflgen

@@ -23,8 +23,15 @@ inline constexpr std::size_t kSlack = 16;
 /// Longest decimal text of a matrix entry (an int32), of a fixed cost and of a code.
 inline constexpr std::size_t kEntryDigits = 11;
 inline constexpr std::size_t kFixedCostDigits = 13;
-/// Longest model name: assign_100_100.
-inline constexpr std::size_t kNameSize = 14;
+/// Longest model name of a family's size: assign_N_M.
+inline constexpr std::size_t DigitsOf(std::int64_t value) noexcept {
+    std::size_t digits = 1;
+    for (; value >= 10; value /= 10) ++digits;
+    return digits;
+}
+inline constexpr std::size_t NameSize(int facilities, int clients) noexcept {
+    return 7 + DigitsOf(facilities) + 1 + DigitsOf(clients);
+}
 
 struct SmallNumber {
     std::array<char, 4> digits{};
@@ -88,16 +95,16 @@ public:
     template <std::size_t N>
     void PutName(const char (&prefix)[N], int i) noexcept {
         Put(prefix);
-        PutSmall(i);
+        PutNumber(i);
     }
 
     /// prefix, i, '_', j: assign_i_j, link_i_j.
     template <std::size_t N>
     void PutPairName(const char (&prefix)[N], int i, int j) noexcept {
         Put(prefix);
-        PutSmall(i);
+        PutNumber(i);
         Put('_');
-        PutSmall(j);
+        PutNumber(j);
     }
 
 private:
@@ -126,17 +133,67 @@ inline const LinkTable& LinksOf(const UflModel& model) {
     return links;
 }
 
+/// A model's links as the writers take those of an instance (instance.h): sizes, fixed cost and
+/// each client's links. Dense formats write the model's own entries (DenseRow), which keep any
+/// value the matrix holds beyond InfiniteCost.
+class ModelLinks {
+public:
+    explicit ModelLinks(const UflModel& model) : m_model(model), m_links(LinksOf(model)) {}
+    [[nodiscard]] int Facilities() const noexcept { return kFacilities; }
+    [[nodiscard]] int Clients() const noexcept { return kClients; }
+    [[nodiscard]] std::int64_t FixedCost() const noexcept { return m_model.FixedCost(); }
+    [[nodiscard]] ClientLinks Client(int j) const noexcept { return m_links.Client(j); }
+    [[nodiscard]] std::size_t TotalLinks() const noexcept { return m_links.Total(); }
+    [[nodiscard]] const UflModel& Model() const noexcept { return m_model; }
+
+private:
+    const UflModel& m_model;
+    const LinkTable& m_links;
+};
+
+/// Each facility's links, ascending client: the instance's links turned around, for the writers
+/// that list the matrix facility by facility. Link::facility holds the client here.
+class FacilityLinks {
+public:
+    template <class Links>
+    explicit FacilityLinks(const Links& links) {
+        const auto n = static_cast<std::size_t>(links.Facilities());
+        m_begin.assign(n + 1, 0);
+        for (int j = 1; j <= links.Clients(); ++j) {
+            for (const Link& link : links.Client(j)) ++m_begin[static_cast<std::size_t>(link.facility)];
+        }
+        for (std::size_t i = 1; i <= n; ++i) m_begin[i] += m_begin[i - 1];
+        m_links.resize(m_begin[n]);
+        std::vector<std::size_t> next(m_begin.begin(), m_begin.end() - 1);
+        for (int j = 1; j <= links.Clients(); ++j) {
+            for (const Link& link : links.Client(j)) {
+                m_links[next[static_cast<std::size_t>(link.facility) - 1]++] = Link{j, link.cost};
+            }
+        }
+    }
+
+    /// The links of facility i (1-based) as (client, cost), ascending client.
+    [[nodiscard]] ClientLinks Facility(int i) const noexcept {
+        const auto k = static_cast<std::size_t>(i);
+        return ClientLinks(m_links.data() + m_begin[k - 1], m_begin[k] - m_begin[k - 1]);
+    }
+
+private:
+    std::vector<Link> m_links;
+    std::vector<std::size_t> m_begin;  // facility i's links are m_links[m_begin[i - 1], m_begin[i])
+};
+
 /// Upper bound of the model's comment line: the summary, or the legend.
 inline constexpr std::size_t kCommentBound = 160;
 
 /// The model's description for a comment line: what the code's instance is.
-inline void PutModelSummary(TextOut& out, std::int32_t code, std::int64_t fixedCost) {
+inline void PutModelSummary(TextOut& out, std::int32_t code, int facilities, int clients, std::int64_t fixedCost) {
     out.Put("Uncapacitated facility location, code ");
     out.PutNumber(code);
     out.Put(": ");
-    out.PutNumber(kFacilities);
+    out.PutNumber(facilities);
     out.Put(" facilities, ");
-    out.PutNumber(kClients);
+    out.PutNumber(clients);
     out.Put(" clients, fixed cost ");
     out.PutNumber(fixedCost);
 }
@@ -149,9 +206,9 @@ inline constexpr std::string_view kModelLegend =
 inline void PutLeftOutClient(TextOut& out, int j) {
     out.PutName("demand_", j);
     out.Put(" left out: client ");
-    out.PutSmall(j);
+    out.PutNumber(j);
     out.Put(" has no link and takes no part");
 }
-inline constexpr std::size_t kLeftOutBound = 64;
+inline constexpr std::size_t kLeftOutBound = 80;
 
 }  // namespace uflgen::detail

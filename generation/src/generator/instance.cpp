@@ -1,13 +1,14 @@
-// The sized instance and the generator's draws for any family. The draws are the default ones
-// with n, m, k and the cost range in place of 100, 100, 10 and 0..4; each client's links are
-// marked by facility as drawn and put in facility order at the client's end.
+// The sized instance, and generating a family into it (family_draws.h).
 #include "uflgen/instance.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 
+#include "family_draws.h"
+#include "formats/instance_lines.h"
 #include "uflgen/errors.h"
+#include "uflgen/instance_text.h"
 
 namespace uflgen {
 namespace {
@@ -98,49 +99,20 @@ bool operator==(const Instance& a, const Instance& b) noexcept {
 
 void GenerateInstance(std::int32_t code, const Family& family, Instance& instance, RandomSource& random) {
     CheckFamily(family);
-    const auto n = static_cast<std::size_t>(family.facilities);
     const auto m = static_cast<std::size_t>(family.clients);
     const auto k = static_cast<std::size_t>(family.links);
-    const std::uint64_t costValues = std::uint64_t(family.costHigh - family.costLow) + 1;
-
     instance.m_facilities = family.facilities;
     instance.m_clients = family.clients;
     instance.m_fixedCost = family.fixedCost;
     instance.m_appended = family.clients;
     instance.m_links.resize(m * k);
     instance.m_ends.resize(m);
-
-    random.Seed(code);
-    for (int w = 0; w < kWarmUpDraws; ++w) random.Next();
-
-    // taken[i] == j + 1 while client j (0-based) has facility i: never cleared, each client's mark
-    // is new. Few links of many facilities are sorted; many are read out by a pass over the marks.
-    std::vector<std::uint16_t> taken(n, 0);
-    std::vector<std::int32_t> costOf(n);
-    std::vector<std::int32_t> drawn(k);
-    const bool sortDrawn = k * 16 < n;
-    Link* out = instance.m_links.data();
-    for (std::size_t j = 0; j < m; ++j) {
-        const auto mark = static_cast<std::uint16_t>(j + 1);
-        std::size_t count = 0;
-        while (count < k) {
-            const std::uint32_t i = RandomSource::ScaleWide(random.Next(), n);
-            if (taken[i] == mark) continue;  // already linked, a cost of 0 included: the draw is spent
-            taken[i] = mark;
-            // Drawn even when the range holds one value: the draws after it depend on it.
-            costOf[i] = family.costLow + static_cast<std::int32_t>(RandomSource::ScaleWide(random.Next(), costValues));
-            drawn[count++] = static_cast<std::int32_t>(i);
-        }
-        if (sortDrawn) {
-            std::sort(drawn.begin(), drawn.end());
-            for (const std::int32_t i : drawn) *out++ = Link{i + 1, costOf[static_cast<std::size_t>(i)]};
-        } else {
-            for (std::size_t i = 0; i < n; ++i) {
-                if (taken[i] == mark) *out++ = Link{static_cast<std::int32_t>(i) + 1, costOf[i]};
-            }
-        }
-        instance.m_ends[j] = (j + 1) * k;
-    }
+    Link* const out = instance.m_links.data();
+    detail::DrawFamilyInstance(code, family, random, [&](int j, const Link* links, std::size_t count) {
+        const auto client = static_cast<std::size_t>(j) - 1;
+        std::copy(links, links + count, out + client * k);
+        instance.m_ends[client] = (client + 1) * k;
+    });
 }
 
 void GenerateInstance(std::int32_t code, const Family& family, Instance& instance) {
@@ -152,6 +124,27 @@ Instance GenerateInstance(std::int32_t code, const Family& family) {
     Instance instance(1, 1);
     GenerateInstance(code, family, instance);
     return instance;
+}
+
+std::size_t InstanceTextBound(const Family& family) {
+    CheckFamily(family);
+    const std::size_t line = detail::SeparatedLineSize(family.facilities, family.clients, family.costHigh);
+    return kInstanceHeader.size() + 2 * kLineEnd.size() +
+           std::size_t(family.clients) * std::size_t(family.links) * line;
+}
+
+std::size_t GenerateInstanceText(std::int32_t code, const Family& family, char* out, RandomSource& random) {
+    CheckFamily(family);
+    char* end = detail::PutHeaderLine(out);
+    detail::DrawFamilyInstance(code, family, random, [&end](int j, const Link* links, std::size_t count) {
+        for (std::size_t k = 0; k < count; ++k) end = detail::PutSeparatedDataLine(end, links[k], j);
+    });
+    return static_cast<std::size_t>(detail::PutLineEnd(end) - out);
+}
+
+std::size_t GenerateInstanceText(std::int32_t code, const Family& family, char* out) {
+    RandomSource random;
+    return GenerateInstanceText(code, family, out, random);
 }
 
 }  // namespace uflgen
