@@ -96,11 +96,13 @@ private:
     std::vector<Chunk> m_spare;
 };
 
-// The feed as chunks of up to size codes. A failure of the feed ends the chunk it falls in, which
-// then holds the codes before it, and is thrown at the next call: every code before it is rendered.
+// The feed as chunks of up to size codes, each ending early where the feed would wait. A failure
+// of the feed ends the chunk it falls in, which then holds the codes before it, and is thrown at
+// the next call: every code before it is rendered.
 class ChunkFeed {
 public:
-    ChunkFeed(const CodeFeed& feed, std::uint64_t size) : m_feed(feed), m_size(size) {}
+    ChunkFeed(const CodeFeed& feed, const FeedReady& ready, std::uint64_t size)
+        : m_feed(feed), m_ready(ready), m_size(size) {}
 
     std::optional<std::vector<std::int32_t>> Next() {
         if (m_failure) std::rethrow_exception(std::exchange(m_failure, nullptr));
@@ -108,6 +110,7 @@ public:
         std::vector<std::int32_t> codes;
         try {
             while (codes.size() < m_size) {
+                if (!codes.empty() && m_ready && !m_ready()) break;
                 const std::optional<std::int32_t> code = m_feed();
                 if (!code) {
                     m_ended = true;
@@ -125,6 +128,7 @@ public:
 
 private:
     const CodeFeed& m_feed;
+    const FeedReady& m_ready;
     std::uint64_t m_size;
     bool m_ended = false;
     std::exception_ptr m_failure;
@@ -137,7 +141,7 @@ std::size_t InstanceRun::CompleteWithin(std::size_t size) const noexcept {
 }
 
 void RunBatchInRuns(const CodeFeed& feed, std::optional<std::uint64_t> total, InstanceFormat format, unsigned jobs,
-                    const InstanceRunSink& sink, const ProgressCallback& progress) {
+                    const InstanceRunSink& sink, const ProgressCallback& progress, const FeedReady& ready) {
     // Four chunks per worker at least, so that short lists still spread over the workers. One thread
     // takes whole chunks of a list too (fewer hand-overs), but codes from a pipe one at a time.
     const std::uint64_t largest = std::min(format == InstanceFormat::Sparse ? kMaxSparseChunkSize : kMaxChunkSize,
@@ -149,7 +153,7 @@ void RunBatchInRuns(const CodeFeed& feed, std::optional<std::uint64_t> total, In
     const auto workers =
         static_cast<unsigned>(total ? std::min<std::uint64_t>(jobs, (*total + chunkSize - 1) / chunkSize) : jobs);
 
-    ChunkFeed chunks(feed, chunkSize);
+    ChunkFeed chunks(feed, ready, chunkSize);
     ChunkPool pool;
     OrderedPipeline<std::vector<std::int32_t>, Chunk> pipeline(
         [&chunks] { return chunks.Next(); },

@@ -46,18 +46,23 @@ using ProgressCallback = std::function<void(std::uint64_t done)>;
 /// then ends after the instances of the codes before.
 using CodeFeed = std::function<std::optional<std::int32_t>()>;
 
+/// Whether the feed's next call returns without waiting (for codes from a pipe, say). May throw,
+/// as the feed.
+using FeedReady = std::function<bool()>;
+
 /// Generates every code of the feed in the format with up to jobs worker threads and passes the
 /// texts to sink in the feed's order. The feed is called by one thread at a time. jobs 1, or a
 /// total too short to share, runs on the calling thread alone; otherwise no more workers are
 /// started than there are chunks of codes (total, when known). Every wait blocks: a thread that has
 /// nothing to do takes no processor time. Memory stays bounded by a few chunks per worker,
-/// whatever the feed's length.
+/// whatever the feed's length. With ready given, a chunk ends where the feed would wait, so that
+/// the instances of the codes that came are written before the wait.
 void RunBatch(const CodeFeed& feed, std::optional<std::uint64_t> total, InstanceFormat format, unsigned jobs,
               const InstanceSink& sink, const ProgressCallback& progress = {});
 
 /// RunBatch handing the sink whole runs of instances rather than one at a time.
 void RunBatchInRuns(const CodeFeed& feed, std::optional<std::uint64_t> total, InstanceFormat format, unsigned jobs,
-                    const InstanceRunSink& sink, const ProgressCallback& progress = {});
+                    const InstanceRunSink& sink, const ProgressCallback& progress = {}, const FeedReady& ready = {});
 
 /// RunBatch of every code of the list.
 void RunBatch(const CodeList& codes, InstanceFormat format, unsigned jobs, const InstanceSink& sink,

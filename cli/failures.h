@@ -43,6 +43,7 @@ class Interrupted : public Failure {
 public:
     Interrupted(int signal, const std::string& message) : Failure(message), m_signal(signal) {}
     [[nodiscard]] int ExitStatus() const noexcept override { return 128 + m_signal; }
+    [[nodiscard]] int Signal() const noexcept { return m_signal; }
 
 private:
     int m_signal;

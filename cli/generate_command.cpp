@@ -102,9 +102,11 @@ GenerateCommand::GenerateCommand(CLI::App& app) : Command(app) {
 }
 
 int GenerateCommand::Run() {
+    const bool toFolder = m_folderOption->count() > 0;
+    if (!toFolder) RefuseOutputAmongInputs(m_codes, m_output);
+    CatchStopSignals();  // from here on: reading codes from a FIFO may wait, and so may opening the output
     CodeSource codes(m_codes);
     const InstanceFormatInfo& format = *FindInstanceFormat(m_format);  // the option allows no other name
-    const bool toFolder = m_folderOption->count() > 0;
     const std::optional<std::uint64_t> total = codes.Total();
     const auto howMany = [&total] {
         return total ? Concat({std::to_string(*total), " codes were given"}) : std::string("more codes came");
@@ -130,7 +132,6 @@ int GenerateCommand::Run() {
     const unsigned jobs = m_jobsOption->count() > 0 ? m_jobs : DefaultJobs(toFolder ? kMaxFolderJobs : kMaxDefaultJobs);
 
     Progress progress(total, !m_quiet);
-    CatchStopSignals();
     try {
         const auto stopIfAsked = [&output] {
             if (const int signal = PendingStopSignal()) {
@@ -141,7 +142,10 @@ int GenerateCommand::Run() {
         // before it, some 100 microseconds of work); a folder one file at a time.
         RunBatchInRuns([&codes] { return codes.Next(); }, total, format.format, jobs,
                        [&](const InstanceRun& run) { output->Write(run, stopIfAsked); },
-                       [&progress](std::uint64_t done) { progress.Update(done); });
+                       [&progress](std::uint64_t done) { progress.Update(done); },
+                       [&codes] { return codes.NextReady(); });
+    } catch (const CodesInterrupted& e) {
+        throw Interrupted(e.Signal(), Concat({e.Message(), ", ", output->StoppedAt(), "."}));
     } catch (const std::system_error& e) {
         if (e.code() != std::errc::resource_unavailable_try_again) throw;
         // The pipeline starts its threads as the run needs them, so this may come late.

@@ -115,6 +115,8 @@ SolveCommand::SolveCommand(CLI::App& tool)
 // thread in code order. A stop signal cancels the solver and the pipeline from the signal's own
 // thread, so that the wait for a slow code ends at once.
 int SolveCommand::Run() {
+    RefuseOutputAmongInputs(m_codes, m_output);
+    CatchStopSignals();  // from here on: reading codes from a FIFO may wait, and so may opening the output
     CodeSource codes(m_codes);
     const std::optional<std::uint64_t> total = codes.Total();
     std::atomic<bool> cancel = false;
@@ -126,7 +128,6 @@ int SolveCommand::Run() {
     const unsigned asked = m_jobsOption->count() > 0 ? m_jobs : DefaultJobs(kMaxJobs);
     const auto jobs = static_cast<unsigned>(total ? std::min<std::uint64_t>(asked, *total) : asked);
 
-    CatchStopSignals();  // before the output is opened: a FIFO's open waits for its reader
     TextOutput output(m_output);
     std::uint64_t written = 0;
     const WhatIsLeft left = [&written] { return RowsComplete(written); };
@@ -175,6 +176,8 @@ int SolveCommand::Run() {
         std::optional<Row> row;
         try {
             row = rows.Next();
+        } catch (const CodesInterrupted& e) {
+            throw stopped(e.Signal());
         } catch (const std::system_error& e) {
             if (e.code() != std::errc::resource_unavailable_try_again) throw;
             throw ThreadsExhausted(

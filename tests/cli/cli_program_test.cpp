@@ -645,6 +645,9 @@ TEST_F(CliProgram, EndsAtTheFirstStopSignalWhileOpeningAFifoThatNobodyOpens) {
              {{"solve", "-o", fifo, "1"},
               " while opening '" + fifo + "', which waited for its reader. Nothing was written.\n"},
              {{"check", "332", "--solution", fifo}, " while reading '" + fifo + "', which waited for its writer.\n"},
+             {{"--codes-from", fifo, "-o", m_capture.File("all.txt")},
+              " while waiting for codes from '" + fifo + "': nothing was written.\n"},
+             {{"solve", "--codes-from", fifo}, " while waiting for codes from '" + fifo + "': nothing was written.\n"},
          }) {
         for (const int signal : {SIGINT, SIGTERM}) {
             SCOPED_TRACE(::testing::PrintToString(c.arguments) + " " + std::to_string(signal));
@@ -690,6 +693,84 @@ TEST_F(CliProgram, ChecksASolutionReadFromStandardInput) {
                                       "; the solution costs " + std::to_string(cost) + ".\n");
         }
     }
+}
+
+// Codes from a pipe that gives them slowly: each instance goes out as its code comes, before the
+// wait for more, and a stop signal ends that wait (a worker's as well as the run's thread's).
+TEST_F(CliProgram, WritesTheInstanceOfEachCodeFromASlowPipeBeforeWaitingForMore) {
+    for (const char* jobs : {"1", "4"}) {
+        SCOPED_TRACE(std::string("-j ") + jobs);
+        test::ToolSetup setup;
+        setup.inputPipe = true;
+        setup.outputPipe = true;
+        {
+            test::ToolProcess tool({"-q", "-j", jobs, "--codes-from", "-"}, m_capture.Path().string(), setup);
+            tool.WriteInput("332\n# the next comes later\n\n");
+            // Only a hang waits that long: the instance is there at once.
+            EXPECT_TRUE(tool.ReadOutput(Sparse(332).size(), std::chrono::seconds(20)) == Sparse(332));
+            tool.WriteInput("333\n");
+            tool.CloseInput();
+            const auto result = tool.Wait();
+            EXPECT_EQ(result.status, 0) << result.err;
+            EXPECT_TRUE(result.out == Sparse(333));
+        }
+        {
+            test::ToolProcess tool({"-q", "-j", jobs, "--codes-from", "-"}, m_capture.Path().string(), setup);
+            tool.WriteInput("7\n");
+            EXPECT_TRUE(tool.ReadOutput(Sparse(7).size(), std::chrono::seconds(20)) == Sparse(7));
+            ASSERT_TRUE(tool.WaitUntilWaitingIn("pipe_read"));
+            tool.Signal(SIGINT);
+            const auto result = tool.Wait(std::chrono::seconds(20));
+            EXPECT_EQ(result.status, 128 + SIGINT);
+            EXPECT_EQ(result.err,
+                      "uflgen-cli: stopped by SIGINT while waiting for codes from standard input, after 1 instance: "
+                      "standard output ends with code 7, complete.\n");
+        }
+    }
+}
+
+// An output that is a codes file would be emptied before its codes are read, or overwritten
+// with instances as they are: it is refused by what it is, whatever name or link leads to it.
+TEST_F(CliProgram, RefusesAnOutputThatIsOneOfTheCodesFiles) {
+    const std::string list = In("list.txt");
+    const std::string codes = "1..2\n";
+    test::WriteFile(list, codes);
+    fs::create_hard_link(list, In("hard.txt"));
+    fs::create_symlink(list, In("soft.txt"));
+    const std::string other = m_capture.File("other.txt");
+    test::WriteFile(other, "3\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string input;  // standard input from this file
+        std::string message;
+    };
+    const std::string destroys = "writing it would destroy them.\n";
+    for (const Case& c : std::vector<Case>{
+             {{"--codes-from", list, "-o", list},
+              "",
+              "the output '" + list + "' is the file the codes are read from ('" + list + "'): " + destroys},
+             {{"--codes-from", other, "--codes-from", In("hard.txt"), "-o", In("soft.txt")},
+              "",
+              "the output '" + In("soft.txt") + "' is the file the codes are read from ('" + In("hard.txt") +
+                  "'): " + destroys},
+             {{"--codes-from", "-", "-o", list},
+              list,
+              "the output '" + list + "' is the file the codes are read from (standard input): " + destroys},
+             {{"solve", "--codes-from", list, "-o", In("hard.txt")},
+              "",
+              "the output '" + In("hard.txt") + "' is the file the codes are read from ('" + list + "'): " + destroys},
+         }) {
+        test::ToolSetup setup;
+        setup.inputPath = c.input;
+        const auto result = Run(c.arguments, setup);
+        EXPECT_EQ(result.status, 2) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(result.err, "uflgen-cli: " + c.message);
+        EXPECT_EQ(ReadFile(list), codes);
+    }
+    // Another file of the same contents is no codes file.
+    const auto copy = Run({"--codes-from", list, "-o", In("copy.txt")});
+    EXPECT_EQ(copy.status, 0) << copy.err;
+    EXPECT_TRUE(ReadFile(In("copy.txt")) == Stream({1, 2}));
 }
 
 TEST_F(CliProgram, ReportsAClosedPipeAsABrokenPipe) {

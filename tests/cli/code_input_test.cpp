@@ -98,6 +98,21 @@ TEST_F(CodeSourceTest, TakesFarMoreCodesThanAnArgumentListHolds) {
     EXPECT_EQ(codes.back(), 299999 * 7 - 1000000);
 }
 
+// A file is read once, when the source is made: what it holds later, written over or emptied
+// (as an output of the same name would), changes nothing of the run.
+TEST_F(CodeSourceTest, KeepsTheCodesOfAFileAsItWasWhenTheSourceWasMade) {
+    const std::string list = m_dir.File("list");
+    std::string text = "3..4\n";
+    for (int k = 0; k < 2000; ++k) text += "# " + std::string(60, 'x') + "\n";  // well beyond one read's 64 KiB
+    text += "5\n-1\n";
+    for (const std::string& later : {std::string("bad\n"), std::string(), std::string(text.size(), '#')}) {
+        test::WriteFile(list, text);
+        CodeSource source({{"9"}, {list}});
+        test::WriteFile(list, later);
+        EXPECT_EQ(Drain(source), (std::vector<std::int32_t>{9, 3, 4, 5, -1}));
+    }
+}
+
 TEST_F(CodeSourceTest, PutsTheCommandLinesCodesFirstThenEachFileInOrder) {
     const std::string first = m_dir.File("first.txt");
     const std::string second = m_dir.File("second.txt");
@@ -145,6 +160,7 @@ TEST_F(CodeSourceTest, GivesThePipesCodesAsTheyComeAndStopsAtARefusedLine) {
         EXPECT_EQ(source.Next(), 5);
         EXPECT_EQ(source.Next(), 6);
         EXPECT_EQ(source.Next(), 7);  // all before the writer goes on
+        EXPECT_FALSE(source.NextReady()) << "no line has come";
         stage = 1;
         EXPECT_EQ(source.Next(), 8);
         EXPECT_TRUE(test::ThrowsConvertError([&] { (void)source.Next(); },

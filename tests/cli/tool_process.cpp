@@ -41,7 +41,9 @@ ToolProcess::ToolProcess(const std::vector<std::string>& arguments, const std::s
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     m_pid = fork();
     if (m_pid == 0) {
-        const int in = setup.inputPipe ? inputEnds[0] : open(inPath.c_str(), O_RDONLY);
+        const int in = setup.inputPipe
+                           ? inputEnds[0]
+                           : open(setup.inputPath.empty() ? inPath.c_str() : setup.inputPath.c_str(), O_RDONLY);
         const int out = toPipe ? pipeEnds[1]
                                : open(m_captureOut ? m_outPath.c_str() : setup.outputPath.c_str(),
                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -113,7 +115,7 @@ bool ToolProcess::WaitUntilWaitingIn(const std::string& kernelFunction, std::chr
             std::ifstream in(task.path() / "wchan");
             std::string function;
             in >> function;
-            if (function == kernelFunction) return true;
+            if (function.find(kernelFunction) != std::string::npos) return true;
             told = told || (!function.empty() && function != "0");
         }
         if (!told) {

@@ -15,6 +15,7 @@ namespace uflgen::test {
 
 struct ToolSetup {
     std::string input;            ///< bytes on standard input (none: /dev/null)
+    std::string inputPath;        ///< standard input from this file instead
     bool inputPipe = false;       ///< standard input is a pipe the test writes with WriteInput instead
     bool outputPipe = false;      ///< standard output is a pipe the test reads with ReadOutput, the rest by Wait
     std::string outputPath;       ///< standard output into this file (empty: captured)
@@ -41,9 +42,9 @@ public:
     void CloseInput();
     /// Reads from the output pipe until bytes came or it ended, for at most the timeout.
     [[nodiscard]] std::string ReadOutput(std::size_t bytes, std::chrono::seconds timeout = std::chrono::seconds(60));
-    /// Waits until a thread of the tool waits in the kernel function (/proc's wchan, such as
-    /// "wait_for_partner" in a FIFO's open); false after the timeout. Where the system does not tell,
-    /// waits until the stop signals are caught and then a little more.
+    /// Waits until a thread of the tool waits in a kernel function whose name holds the text (/proc's
+    /// wchan: "wait_for_partner" in a FIFO's open, "pipe_read"); false after the timeout. Where the system does not
+    /// tell, waits until the stop signals are caught and then a little more.
     [[nodiscard]] bool WaitUntilWaitingIn(const std::string& kernelFunction,
                                           std::chrono::seconds timeout = std::chrono::seconds(60)) const;
     /// Waits for the end; a process still running after the timeout is killed and reported as
