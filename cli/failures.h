@@ -49,6 +49,17 @@ private:
     int m_signal;
 };
 
+/// The reader of the output closed its pipe (as `| head` does once it has what it wants): that is
+/// the reader's choice, no failure, so the tool ends quietly as the system's own tools do, with the
+/// status of SIGPIPE (EndByClosedPipe).
+class ClosedPipe : public Failure {
+public:
+    using Failure::Failure;
+    [[nodiscard]] int ExitStatus() const noexcept override { return 128 + kSignalPipe; }
+
+    static constexpr int kSignalPipe = 13;  // SIGPIPE, which Windows does not define
+};
+
 /// The system had no more threads for the run (std::system_error with EAGAIN from starting one):
 /// not the tool's fault, yet no fault of the user's either, so it ends with the internal status.
 class ThreadsExhausted : public Failure {

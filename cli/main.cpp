@@ -79,6 +79,8 @@ int main(int argc, char** argv) {
             return subcommand->Run();
         }
         return generate.Run();
+    } catch (const ClosedPipe&) {
+        return EndByClosedPipe();  // after every clean-up: the stack is unwound
     } catch (const Failure& e) {
         return Report(e.Message(), e.ExitStatus());
     } catch (const uflgen::EConvertError& e) {

@@ -7,10 +7,13 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "failures.h"
 
 #ifndef _WIN32
 #include <pthread.h>
@@ -74,6 +77,19 @@ void IgnoreWriteSignals() {
     Install(SIGPIPE, SIG_IGN, 0);
     Install(SIGXFSZ, SIG_IGN, 0);
 #endif
+}
+
+int EndByClosedPipe() {
+#ifndef _WIN32
+    std::fflush(nullptr);
+    Install(SIGPIPE, SIG_DFL, 0);
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_UNBLOCK, &pipe, nullptr);
+    raise(SIGPIPE);
+#endif
+    return 128 + ClosedPipe::kSignalPipe;
 }
 
 void CatchStopSignals() {

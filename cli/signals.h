@@ -8,8 +8,13 @@
 namespace uflgen::cli {
 
 /// Ignores SIGPIPE and SIGXFSZ: a closed pipe and a file-size limit then make write() fail with
-/// EPIPE and EFBIG, reported with the path and the code like a full disk. Call first thing.
+/// EPIPE and EFBIG. A file-size limit is reported with the path and the code like a full disk; a
+/// closed pipe ends the run quietly, after its clean-up, by EndByClosedPipe. Call first thing.
 void IgnoreWriteSignals();
+
+/// Ends the process by SIGPIPE's default action, as a tool that writes into a closed pipe ends,
+/// so that the shell sees the status of SIGPIPE. Where there is none (Windows), returns that status.
+[[nodiscard]] int EndByClosedPipe();
 
 /// From now on SIGINT, SIGTERM and SIGHUP only record that they came; PendingStopSignal() says so.
 /// A second one ends the program as it normally would, for a run that no longer gets to a check.

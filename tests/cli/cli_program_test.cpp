@@ -773,19 +773,22 @@ TEST_F(CliProgram, RefusesAnOutputThatIsOneOfTheCodesFiles) {
     EXPECT_TRUE(ReadFile(In("copy.txt")) == Stream({1, 2}));
 }
 
-TEST_F(CliProgram, ReportsAClosedPipeAsABrokenPipe) {
-    test::ToolSetup setup;
-    setup.pipeBytes = 100;  // as `| head -c 100` reads
-    const auto result = Run({"0..100000"}, setup);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, Sparse(0).substr(0, 100));
-    const std::regex line(
-        "uflgen-cli: cannot write standard output \\(code ([0-9]+)\\): Broken pipe\\. ([0-9]+) instances? (is|are) "
-        "complete; the next, code ([0-9]+), is cut short\\.\n");
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(result.err, match, line)) << result.err;
-    EXPECT_EQ(match[1], match[2]);
-    EXPECT_EQ(match[1], match[4]);
+// A reader that closes the pipe once it has what it wants (`| head -c 100`) ends the run as it
+// ends the system's own tools: quietly, by SIGPIPE.
+TEST_F(CliProgram, EndsQuietlyByTheSignalOfAPipeWhoseReaderClosedIt) {
+    for (const std::vector<std::string>& arguments : {
+             std::vector<std::string>{"-j", "1", "0..100000"},
+             std::vector<std::string>{"-j", "4", "0..100000"},
+             std::vector<std::string>{"-j", "4", "-f", "lp", "-o", "-", "332"},  // one write, cut short
+             std::vector<std::string>{"solve", "-q", "-j", "1", "0..99"},
+         }) {
+        test::ToolSetup setup;
+        setup.pipeBytes = 100;  // as `| head -c 100` reads
+        const auto result = Run(arguments, setup);
+        EXPECT_EQ(result.status, 128 + SIGPIPE) << ::testing::PrintToString(arguments);
+        EXPECT_EQ(result.err, "") << ::testing::PrintToString(arguments);
+        EXPECT_EQ(result.out.size(), 100u);
+    }
 }
 
 TEST_F(CliProgram, AnswersHelpAndVersionAndReportsThemFailingToBeWritten) {
@@ -798,7 +801,9 @@ TEST_F(CliProgram, AnswersHelpAndVersionAndReportsThemFailingToBeWritten) {
     for (const InstanceFormatInfo& format : InstanceFormats()) {
         const std::string line = "  " + std::string(format.name) + " ";
         EXPECT_NE(help.out.find(line), std::string::npos) << format.name;
-        EXPECT_NE(help.out.find("(" + std::string(format.extension) + ")"), std::string::npos) << format.extension;
+        // Appended, not prefixed: GCC 12 warns falsely (-Wrestrict) about "(" + std::string inlined here.
+        EXPECT_NE(help.out.find(std::string("(").append(format.extension).append(")")), std::string::npos)
+            << format.extension;
     }
     EXPECT_EQ(help.out.find("after --"), std::string::npos) << "negative codes need no --";
 

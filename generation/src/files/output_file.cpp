@@ -154,7 +154,9 @@ void OutputFile::Write(const char* data, std::size_t size) {
         DWORD written = 0;
         if (!WriteFile(m_handle, data, asked, &written, nullptr)) {
             const int error = static_cast<int>(GetLastError());
-            if (cameUpShort) throw EInOutError(kErrorDiskFull, SystemText(error));
+            // A pipe whose reader left takes part of a write, then fails: that is no full disk.
+            const bool closedPipe = error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE;
+            if (cameUpShort && !closedPipe) throw EInOutError(kErrorDiskFull, SystemText(error));
             throw SystemError(error);
         }
         if (written == 0) throw EInOutError(kErrorDiskFull);
@@ -223,7 +225,8 @@ void OutputFile::Write(const char* data, std::size_t size) {
                 throw EInOutError(kErrorOperationAborted, std::strerror(EINTR));
             }
             if (errno == EINTR) continue;
-            if (cameUpShort) throw EInOutError(kErrorDiskFull, std::strerror(errno));
+            // A pipe whose reader left takes part of a write, then fails: that is no full disk.
+            if (cameUpShort && errno != EPIPE) throw EInOutError(kErrorDiskFull, std::strerror(errno));
             throw LastSystemError();
         }
         if (written == 0) throw EInOutError(kErrorDiskFull);
