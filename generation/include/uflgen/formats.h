@@ -34,6 +34,23 @@ using ModelWriter = void (*)(const UflModel& model, std::int32_t code, std::stri
 using ModelReader = UflModel (*)(std::string_view text, const std::string& fileName,
                                  std::optional<std::int64_t> fixedCost);
 
+/// What a reader of an instance of any size is told besides the text.
+struct InstanceReadOptions {
+    /// The sizes, each in 1..kMaxFamilySize. A format that states them (the solver formats) must
+    /// state these; the instance text, which does not, takes them. Without them a reader takes the
+    /// stated ones, and the instance text the highest facility and client it lists.
+    std::optional<int> facilities;
+    std::optional<int> clients;
+    /// Where the format states a fixed cost it must be this one, and the instance text takes it.
+    /// Without it a reader takes the text's, and the instance text 3000.
+    std::optional<std::int64_t> fixedCost;
+};
+
+/// The instance in text, which holds one instance of the format; fileName is only used in messages.
+/// Throws EFormatError.
+using InstanceReader = Instance (*)(std::string_view text, const std::string& fileName,
+                                    const InstanceReadOptions& options);
+
 /// Appends the text of an instance of any size to text, as ModelWriter does for a model.
 using InstanceWriter = void (*)(const Instance& instance, std::int32_t code, std::string& text);
 
@@ -49,6 +66,7 @@ struct InstanceFormatInfo {
     ModelWriter write;
     ModelReader read;
     InstanceWriter writeInstance;
+    InstanceReader readInstance;
 };
 
 /// Every format, in the order help texts list them.

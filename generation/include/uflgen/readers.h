@@ -11,6 +11,7 @@
 #include "uflgen/errors.h"
 #include "uflgen/formats.h"
 #include "uflgen/generator.h"
+#include "uflgen/instance.h"
 #include "uflgen/model.h"
 #include "uflgen/ufllib_formats.h"
 
@@ -64,6 +65,27 @@ private:
 /// ReadInstanceText of the named file's contents. Throws EReadError as ReadModelFile.
 [[nodiscard]] CostMatrix ReadInstanceFile(const std::string& fileName,
                                           std::optional<InstanceFormat> format = std::nullopt);
+
+/// The instance in text, of any size, which holds one instance in the given format (detected when
+/// none is given): the links (entries below InfiniteCost), the sizes and the fixed cost as
+/// InstanceReadOptions says. The solver formats state their sizes in their summary line and through
+/// their names (lp, mps) or in their size line (orlib, simple); where the options give sizes too,
+/// the text must state the same. fileName is only used in messages. Throws EFormatError, and
+/// EConvertError for options out of range.
+[[nodiscard]] Instance ReadSizedInstanceText(std::string_view text, const std::string& fileName,
+                                             std::optional<InstanceFormat> format = std::nullopt,
+                                             const InstanceReadOptions& options = {});
+
+/// The largest file ReadSizedInstanceFile reads for the options: room for the widest format of a
+/// matrix of the given sizes with every entry linked, at least 64 MiB and at most 4 GiB; 1 GiB
+/// when no sizes are given.
+[[nodiscard]] std::uint64_t SizedInstanceFileLimit(const InstanceReadOptions& options) noexcept;
+
+/// ReadSizedInstanceText of the named file's contents. Throws EReadError when it cannot be read, is
+/// a folder or is larger than SizedInstanceFileLimit(options).
+[[nodiscard]] Instance ReadSizedInstanceFile(const std::string& fileName,
+                                             std::optional<InstanceFormat> format = std::nullopt,
+                                             const InstanceReadOptions& options = {});
 
 /// The solution in UflLib's layout (AppendUflLibSolutionText): 100 facilities 0..99, then the
 /// cost, which may have decimals as solvers write it ("36154.00"); any white space between them.

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "uflgen/formats.h"
 #include "uflgen/instance.h"
 #include "uflgen/model.h"
 
@@ -15,7 +16,9 @@ namespace uflgen::detail {
 #define UFLGEN_FORMAT_FUNCTIONS(Name)                                                                               \
     void Write##Name(const UflModel& model, std::int32_t code, std::string& text);                                  \
     UflModel Read##Name(std::string_view text, const std::string& fileName, std::optional<std::int64_t> fixedCost); \
-    void Write##Name##Instance(const Instance& instance, std::int32_t code, std::string& text);
+    void Write##Name##Instance(const Instance& instance, std::int32_t code, std::string& text);                     \
+    Instance Read##Name##Instance(std::string_view text, const std::string& fileName,                               \
+                                  const InstanceReadOptions& options);
 
 UFLGEN_FORMAT_FUNCTIONS(Sparse)
 UFLGEN_FORMAT_FUNCTIONS(OrLib)

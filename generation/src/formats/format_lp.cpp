@@ -2,7 +2,6 @@
 // the assignment costs, subject to demand_j (every client that takes part is served once) and
 // link_i_j (only by an open facility), open_i binary. Its reader checks every entry against the
 // model and takes the matrix and the fixed cost from it.
-#include <memory>
 
 #include "format_functions.h"
 #include "model_check.h"
@@ -150,11 +149,12 @@ LpTerm ReadLpTerm(TextReader& in, std::string_view first, bool leading, NextFiel
     return term;
 }
 
-UflModel ReadLp(std::string_view text, const std::string& fileName, std::optional<std::int64_t> fixedCost) {
+namespace {
+
+Instance ReadLpOf(std::string_view text, const std::string& fileName, const ReadSizes& sizes,
+                  std::optional<std::int64_t> fixedCost) {
     TextReader in(text, fileName);
-    // About a megabyte of tables: kept off the stack, which is small in some callers' threads.
-    const auto check = std::make_unique<ModelCheck>(in);
-    ModelCheck& model = *check;
+    ModelCheck model(in, BoundsOf(sizes));
     if (!NextLpLine(in) || TrimBlanks(in.Line()) != "Minimize") {
         in.Fail("'Minimize'", in.LineFound());
     }
@@ -225,13 +225,21 @@ UflModel ReadLp(std::string_view text, const std::string& fileName, std::optiona
         for (field = in.NextField(); !field.empty(); field = in.NextField()) model.Integer(model.Variable(field));
     }
     in.ExpectEnd("'End'");
-    UflModel read = model.Finish(false, fixedCost);
-    for (int j = 1; j <= kClients && noClientRow != 0; ++j) {
-        if (read.TakesPart(j)) {
-            in.FailAt(noClientRow, "the row no_client only in a model without links", Quoted(TrimBlanks(kNoClientRow)));
-        }
+    Instance read = model.Finish(false, fixedCost, sizes.facilities, sizes.clients);
+    if (noClientRow != 0 && read.TotalLinks() > 0) {
+        in.FailAt(noClientRow, "the row no_client only in a model without links", Quoted(TrimBlanks(kNoClientRow)));
     }
     return read;
+}
+
+}  // namespace
+
+UflModel ReadLp(std::string_view text, const std::string& fileName, std::optional<std::int64_t> fixedCost) {
+    return ReadLpOf(text, fileName, ReadSizes::Default(), fixedCost).ToModel();
+}
+
+Instance ReadLpInstance(std::string_view text, const std::string& fileName, const InstanceReadOptions& options) {
+    return ReadLpOf(text, fileName, StatedSizes(text, '\\', fileName, options), options.fixedCost);
 }
 
 }  // namespace detail

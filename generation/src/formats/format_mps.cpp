@@ -2,7 +2,7 @@
 // between the integer markers with the bound 1, then the assign_i_j columns. MPS lists the matrix
 // column by column, so the open_i columns walk a facility's row of the cost matrix and the
 // assign_i_j columns come client by client, as in the LP objective.
-#include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "format_functions.h"
@@ -104,10 +104,12 @@ void WriteMpsInstance(const Instance& instance, std::int32_t code, std::string& 
     WriteMpsOf(instance, code, text);
 }
 
-UflModel ReadMps(std::string_view contents, const std::string& fileName, std::optional<std::int64_t> fixedCost) {
+namespace {
+
+Instance ReadMpsOf(std::string_view contents, const std::string& fileName, const ReadSizes& sizes,
+                   std::optional<std::int64_t> fixedCost) {
     TextReader in(contents, fileName);
-    const auto check = std::make_unique<ModelCheck>(in);
-    ModelCheck& model = *check;
+    ModelCheck model(in, BoundsOf(sizes));
     auto nextLine = [&in] {
         while (in.NextLine()) {
             if (!in.Line().empty() && in.Line().front() != '*') return true;
@@ -145,12 +147,12 @@ UflModel ReadMps(std::string_view contents, const std::string& fileName, std::op
     if (in.NextField() != "COLUMNS") in.Fail("the section 'COLUMNS'", in.LineFound());
 
     // MPS wants each column's entries together; a column that comes back is another column to it.
-    std::vector<bool> finished(kFacilities + CostMatrix::kSize, false);
+    std::unordered_set<std::uint64_t> finished;
     auto columnIndex = [](const ModelName& v) {
-        return v.kind == ModelName::Kind::Open ? static_cast<std::size_t>(v.i - 1)
-                                               : kFacilities + static_cast<std::size_t>((v.i - 1) * kClients + v.j - 1);
+        // Open columns have client 0.
+        return std::uint64_t{static_cast<std::uint32_t>(v.i)} << 32 | static_cast<std::uint32_t>(v.j);
     };
-    std::optional<std::size_t> current;
+    std::optional<std::uint64_t> current;
     bool integer = false;
     auto readPairs = [&in, &model](auto&& use) {
         // "ROW VALUE", once or twice a line.
@@ -184,10 +186,10 @@ UflModel ReadMps(std::string_view contents, const std::string& fileName, std::op
                               : "open_I columns between the markers 'INTORG' and 'INTEND'",
                       name);
         }
-        const std::size_t index = columnIndex(variable);
+        const std::uint64_t index = columnIndex(variable);
         if (current != index) {
-            if (finished[index]) in.FailOn("the entries of each column together", name);
-            if (current) finished[*current] = true;
+            if (finished.count(index) != 0) in.FailOn("the entries of each column together", name);
+            if (current) finished.insert(*current);
             current = index;
             if (open) model.Integer(variable);
         }
@@ -226,7 +228,17 @@ UflModel ReadMps(std::string_view contents, const std::string& fileName, std::op
     }
     if (in.NextField() != "ENDATA") in.Fail("the section 'ENDATA'", in.LineFound());
     in.ExpectEnd("'ENDATA'");
-    return model.Finish(true, fixedCost);
+    return model.Finish(true, fixedCost, sizes.facilities, sizes.clients);
+}
+
+}  // namespace
+
+UflModel ReadMps(std::string_view contents, const std::string& fileName, std::optional<std::int64_t> fixedCost) {
+    return ReadMpsOf(contents, fileName, ReadSizes::Default(), fixedCost).ToModel();
+}
+
+Instance ReadMpsInstance(std::string_view contents, const std::string& fileName, const InstanceReadOptions& options) {
+    return ReadMpsOf(contents, fileName, StatedSizes(contents, '*', fileName, options), options.fixedCost);
 }
 
 }  // namespace detail

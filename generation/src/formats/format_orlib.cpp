@@ -71,27 +71,69 @@ void WriteOrLibInstance(const Instance& instance, std::int32_t /*code*/, std::st
     WriteOrLibOf(instance, text);
 }
 
-UflModel ReadOrLib(std::string_view text, const std::string& fileName, std::optional<std::int64_t> fixedCost) {
-    TextReader in(text, fileName);
-    FixedCostCheck fixed(fixedCost);
-    in.ExpectInteger("the number of facilities 100", kFacilities);
-    in.ExpectInteger("the number of clients 100", kClients);
-    for (int i = 1; i <= kFacilities; ++i) {
+namespace {
+
+// Reads the whole text, handing each client's entries to put(i, j, entry) and its end to
+// endClient(j); returns the sizes it read, which are the given ones where sizes has them.
+template <class Put, class EndClient>
+std::pair<int, int> ReadOrLibEntries(TextReader& in, FixedCostCheck& fixed, const ReadSizes& sizes, Put&& put,
+                                     EndClient&& endClient) {
+    auto size = [&in](const char* what, std::optional<int> given) {
+        if (given)
+            return static_cast<int>(in.Integer(std::string(what) + " " + std::to_string(*given), *given, *given));
+        return static_cast<int>(
+            in.Integer(std::string(what) + ", 1.." + std::to_string(kMaxFamilySize), 1, kMaxFamilySize));
+    };
+    const int facilities = size("the number of facilities", sizes.facilities);
+    const int clients = size("the number of clients", sizes.clients);
+    for (int i = 1; i <= facilities; ++i) {
         const std::string facility = "facility " + std::to_string(i);
         (void)in.Integer("the capacity of " + facility, 0);
         const std::string expected = fixed.Expected("the fixed cost", facility);
         if (!fixed.Take(in.Integer(expected, kInt64Min, kInt64Max))) in.FailOn(expected, in.LastToken());
     }
-    CostMatrix g;
-    for (int j = 1; j <= kClients; ++j) {
+    for (int j = 1; j <= clients; ++j) {
         (void)in.Integer("the demand of client " + std::to_string(j), 0);
-        for (int i = 1; i <= kFacilities; ++i) {
-            g(i, j) = static_cast<std::int32_t>(
-                in.Integer("the cost of facility " + std::to_string(i) + " for client " + std::to_string(j)));
+        for (int i = 1; i <= facilities; ++i) {
+            put(i, j,
+                static_cast<std::int32_t>(
+                    in.Integer("the cost of facility " + std::to_string(i) + " for client " + std::to_string(j))));
         }
+        endClient(j);
     }
-    in.ExpectEnd("the costs of client 100");
+    in.ExpectEnd("the costs of client " + std::to_string(clients));
+    return {facilities, clients};
+}
+
+}  // namespace
+
+UflModel ReadOrLib(std::string_view text, const std::string& fileName, std::optional<std::int64_t> fixedCost) {
+    TextReader in(text, fileName);
+    FixedCostCheck fixed(fixedCost);
+    CostMatrix g;
+    (void)ReadOrLibEntries(
+        in, fixed, ReadSizes::Default(), [&g](int i, int j, std::int32_t entry) { g(i, j) = entry; }, [](int) {});
     return UflModel(g, fixed.Value());
+}
+
+Instance ReadOrLibInstance(std::string_view text, const std::string& fileName, const InstanceReadOptions& options) {
+    TextReader in(text, fileName);
+    FixedCostCheck fixed(options.fixedCost);
+    std::vector<Link> links;
+    std::vector<std::size_t> ends;  // each client's end in links
+    const auto [n, m] = ReadOrLibEntries(
+        in, fixed, ReadSizes::Of(options),
+        [&links](int i, int, std::int32_t entry) {
+            if (UflModel::IsLink(entry)) links.push_back(Link{i, entry});
+        },
+        [&](int) { ends.push_back(links.size()); });
+    Instance instance(n, m, fixed.Value());
+    std::size_t begin = 0;
+    for (const std::size_t end : ends) {
+        instance.AppendClient(ClientLinks(links.data() + begin, end - begin));
+        begin = end;
+    }
+    return instance;
 }
 
 }  // namespace detail

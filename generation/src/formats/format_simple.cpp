@@ -76,21 +76,29 @@ void WriteSimpleInstance(const Instance& instance, std::int32_t code, std::strin
     WriteSimpleOf(instance, code, text);
 }
 
-UflModel ReadSimple(std::string_view text, const std::string& fileName, std::optional<std::int64_t> fixedCost) {
-    TextReader in(text, fileName);
-    FixedCostCheck fixed(fixedCost);
+namespace {
+
+// Reads the whole text, handing every entry to put(i, j, entry) facility by facility; returns the
+// sizes it read, which are the given ones where sizes has them.
+template <class Put>
+std::pair<int, int> ReadSimpleEntries(TextReader& in, FixedCostCheck& fixed, const ReadSizes& sizes, Put&& put) {
     if (!in.NextLine() || in.Line().substr(0, 5) != "FILE:") {
         in.Fail("'FILE: ' and a name", in.LineFound());
     }
-    const std::string sizes = "the line '100 100 0'";
-    if (!in.NextLine()) in.Fail(sizes, std::string(kEndOfFile));
-    if (ToInteger(in.NextField(), kFacilities, kFacilities) != kFacilities ||
-        ToInteger(in.NextField(), kClients, kClients) != kClients || ToInteger(in.NextField(), 0, 0) != 0 ||
-        !in.NextField().empty()) {
-        in.Fail(sizes, Quoted(in.Line()));
+    const std::string sizesLine =
+        sizes.facilities && sizes.clients
+            ? "the line '" + std::to_string(*sizes.facilities) + " " + std::to_string(*sizes.clients) + " 0'"
+            : "the line 'FACILITIES CLIENTS 0' (each 1.." + std::to_string(kMaxFamilySize) + ")";
+    if (!in.NextLine()) in.Fail(sizesLine, std::string(kEndOfFile));
+    const auto facilities =
+        ToInteger(in.NextField(), sizes.facilities.value_or(1), sizes.facilities.value_or(kMaxFamilySize));
+    const auto clients = ToInteger(in.NextField(), sizes.clients.value_or(1), sizes.clients.value_or(kMaxFamilySize));
+    if (!facilities || !clients || ToInteger(in.NextField(), 0, 0) != 0 || !in.NextField().empty()) {
+        in.Fail(sizesLine, Quoted(in.Line()));
     }
-    CostMatrix g;
-    for (int i = 1; i <= kFacilities; ++i) {
+    const auto n = static_cast<int>(*facilities);
+    const auto m = static_cast<int>(*clients);
+    for (int i = 1; i <= n; ++i) {
         const std::string facility = "facility " + std::to_string(i);
         if (!in.NextLine()) in.Fail("the line of " + facility, std::string(kEndOfFile));
         std::string_view field = in.NextField();
@@ -99,17 +107,56 @@ UflModel ReadSimple(std::string_view text, const std::string& fileName, std::opt
         const std::string expected = fixed.Expected("the fixed cost", facility);
         const auto cost = ToInteger(field, kInt64Min, kInt64Max);
         if (!cost || !fixed.Take(*cost)) in.FailOn(expected, field);
-        for (int j = 1; j <= kClients; ++j) {
+        for (int j = 1; j <= m; ++j) {
             field = in.NextField();
             const auto entry = ToInteger(field, kInt32Min, kInt32Max);
             if (!entry) in.FailOn("the cost of " + facility + " for client " + std::to_string(j), field);
-            g(i, j) = static_cast<std::int32_t>(*entry);
+            put(i, j, static_cast<std::int32_t>(*entry));
         }
         field = in.NextField();
-        if (!field.empty()) in.FailOn("the end of the line after the cost for client 100", field);
+        if (!field.empty()) in.FailOn("the end of the line after the cost for client " + std::to_string(m), field);
     }
-    if (!in.OnlyBlankLinesLeft()) in.Fail("the end of the file after facility 100", Quoted(in.Line()));
+    if (!in.OnlyBlankLinesLeft()) {
+        in.Fail("the end of the file after facility " + std::to_string(n), Quoted(in.Line()));
+    }
+    return {n, m};
+}
+
+}  // namespace
+
+UflModel ReadSimple(std::string_view text, const std::string& fileName, std::optional<std::int64_t> fixedCost) {
+    TextReader in(text, fileName);
+    FixedCostCheck fixed(fixedCost);
+    CostMatrix g;
+    (void)ReadSimpleEntries(in, fixed, ReadSizes::Default(),
+                            [&g](int i, int j, std::int32_t entry) { g(i, j) = entry; });
     return UflModel(g, fixed.Value());
+}
+
+Instance ReadSimpleInstance(std::string_view text, const std::string& fileName, const InstanceReadOptions& options) {
+    TextReader in(text, fileName);
+    FixedCostCheck fixed(options.fixedCost);
+    // The file lists the matrix facility by facility; the instance holds it client by client.
+    std::vector<std::size_t> perClient(1, 0);
+    std::vector<std::pair<std::int32_t, Link>> read;  // (client, link)
+    const auto [n, m] = ReadSimpleEntries(in, fixed, ReadSizes::Of(options), [&](int i, int j, std::int32_t entry) {
+        if (!UflModel::IsLink(entry)) return;
+        read.emplace_back(j, Link{i, entry});
+        if (perClient.size() <= static_cast<std::size_t>(j)) perClient.resize(static_cast<std::size_t>(j) + 1, 0);
+        ++perClient[static_cast<std::size_t>(j)];
+    });
+    perClient.resize(static_cast<std::size_t>(m) + 1, 0);
+    // Counting sort by client; facilities stay ascending within each.
+    for (std::size_t j = 1; j < perClient.size(); ++j) perClient[j] += perClient[j - 1];
+    std::vector<Link> byClient(read.size());
+    std::vector<std::size_t> next(perClient.begin(), perClient.end() - 1);
+    for (const auto& [j, link] : read) byClient[next[static_cast<std::size_t>(j) - 1]++] = link;
+    Instance instance(n, m, fixed.Value());
+    for (int j = 1; j <= m; ++j) {
+        const std::size_t begin = perClient[static_cast<std::size_t>(j) - 1];
+        instance.AppendClient(ClientLinks(byClient.data() + begin, perClient[static_cast<std::size_t>(j)] - begin));
+    }
+    return instance;
 }
 
 }  // namespace detail

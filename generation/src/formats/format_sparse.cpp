@@ -1,5 +1,6 @@
 // The sparse instance text, the window program's file: its writer is the instance text itself
 // (instance_text.h); its reader takes the linked entries back in their fixed columns.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,82 @@ UflModel ReadSparse(std::string_view text, const std::string& fileName, std::opt
     }
     // The text holds no fixed cost: the model has the one the caller names.
     return UflModel(g, fixedCost.value_or(kFixedCost));
+}
+
+Instance ReadSparseInstance(std::string_view text, const std::string& fileName, const InstanceReadOptions& options) {
+    TextReader in(text, fileName);
+    if (!in.NextLine() || in.Line() != kInstanceHeader) {
+        in.Fail("the header line '" + std::string(kInstanceHeader) + "'", in.LineFound());
+    }
+    const int highestFacility = options.facilities.value_or(kMaxFamilySize);
+    const int highestClient = options.clients.value_or(kMaxFamilySize);
+    const std::string dataLine = "a line 'facility client cost' (facility 1.." + std::to_string(highestFacility) +
+                                 ", client 1.." + std::to_string(highestClient) + ", cost below 50000)";
+    struct Entry {
+        std::int32_t client;
+        std::int32_t facility;
+        std::int32_t cost;
+        std::int64_t line;
+        std::string_view text;
+    };
+    std::vector<Entry> entries;
+    for (;;) {
+        if (!in.NextLine()) in.Fail("the empty line that ends the instance", std::string(kEndOfFile));
+        if (in.Line().empty()) break;
+        const std::string_view line = in.Line();
+        std::string_view facilityText = in.NextField();
+        std::string_view clientText = in.NextField();
+        std::string_view costText = in.NextField();
+        if (costText.empty() || !in.NextField().empty()) {
+            // Two numbers that touch: a cost that filled its field in a text of the fixed-size form,
+            // where the columns still tell them apart.
+            const std::size_t costColumn = kFacilityWidth + kClientWidth;
+            if (line.size() < costColumn + kCostWidth) in.Fail(dataLine, Quoted(line));
+            facilityText = TrimBlanks(line.substr(0, kFacilityWidth));
+            clientText = TrimBlanks(line.substr(kFacilityWidth, kClientWidth));
+            costText = TrimBlanks(line.substr(costColumn));
+        }
+        const auto facility = ToInteger(facilityText, 1, highestFacility);
+        const auto client = ToInteger(clientText, 1, highestClient);
+        const auto cost = ToInteger(costText, kInt32Min, InfiniteCost - 1);
+        if (!facility || !client || !cost) in.Fail(dataLine, Quoted(line));
+        entries.push_back(Entry{static_cast<std::int32_t>(*client), static_cast<std::int32_t>(*facility),
+                                static_cast<std::int32_t>(*cost), in.LineNumber(), line});
+    }
+    if (!in.OnlyBlankLinesLeft()) {
+        in.Fail("the end of the file after the instance's empty line (one instance a file)", Quoted(in.Line()));
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.client != b.client ? a.client < b.client : a.facility < b.facility;
+    });
+    int facilities = 1;
+    int clients = 1;
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const Entry& e = entries[k];
+        if (k > 0 && entries[k - 1].client == e.client && entries[k - 1].facility == e.facility) {
+            // Reported on the later of the two lines, as they stand in the file.
+            const Entry& first = entries[k - 1].line < e.line ? entries[k - 1] : e;
+            const Entry& second = entries[k - 1].line < e.line ? e : entries[k - 1];
+            in.FailAt(second.line,
+                      "each pair once, but facility " + std::to_string(e.facility) + " and client " +
+                          std::to_string(e.client) + " are on line " + std::to_string(first.line) + " already",
+                      Quoted(second.text));
+        }
+        facilities = std::max(facilities, static_cast<int>(e.facility));
+        clients = std::max(clients, static_cast<int>(e.client));
+    }
+    // The text holds neither the sizes nor the fixed cost: the caller's, or what it lists.
+    Instance instance(options.facilities.value_or(facilities), options.clients.value_or(clients),
+                      options.fixedCost.value_or(kFixedCost));
+    instance.ReserveLinks(entries.size());
+    std::vector<Link> links;
+    auto next = entries.cbegin();
+    for (int j = 1; j <= instance.Clients(); ++j) {
+        links.clear();
+        for (; next != entries.cend() && next->client == j; ++next) links.push_back(Link{next->facility, next->cost});
+        instance.AppendClient(ClientLinks(links.data(), links.size()));
+    }
+    return instance;
 }
 
 }  // namespace uflgen::detail

@@ -12,15 +12,15 @@ const std::vector<InstanceFormatInfo>& InstanceFormats() {
     using namespace detail;
     static const std::vector<InstanceFormatInfo> formats = {
         {InstanceFormat::Sparse, "sparse", ".txt", false, "the window program's instance file, byte for byte", false,
-         &WriteSparse, &ReadSparse, &WriteSparseInstance},
+         &WriteSparse, &ReadSparse, &WriteSparseInstance, &ReadSparseInstance},
         {InstanceFormat::OrLib, "orlib", ".orlib", true, "the OR-Library uncapacitated warehouse-location layout", true,
-         &WriteOrLib, &ReadOrLib, &WriteOrLibInstance},
+         &WriteOrLib, &ReadOrLib, &WriteOrLibInstance, &ReadOrLibInstance},
         {InstanceFormat::Lp, "lp", ".lp", true, "the strong MIP formulation in CPLEX LP format", true, &WriteLp,
-         &ReadLp, &WriteLpInstance},
+         &ReadLp, &WriteLpInstance, &ReadLpInstance},
         {InstanceFormat::Mps, "mps", ".mps", true, "the strong MIP formulation in free MPS format", true, &WriteMps,
-         &ReadMps, &WriteMpsInstance},
+         &ReadMps, &WriteMpsInstance, &ReadMpsInstance},
         {InstanceFormat::Simple, "simple", ".simple", true, "UflLib's Simple format, one line per facility", true,
-         &WriteSimple, &ReadSimple, &WriteSimpleInstance},
+         &WriteSimple, &ReadSimple, &WriteSimpleInstance, &ReadSimpleInstance},
     };
     return formats;
 }

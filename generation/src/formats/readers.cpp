@@ -2,6 +2,7 @@
 // the text's start, and reading a file. Each format's reader sits with its writer (format_*.cpp).
 #include "uflgen/readers.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "text_reader.h"
@@ -63,6 +64,50 @@ UflModel ReadModelFile(const std::string& fileName, std::optional<InstanceFormat
 
 CostMatrix ReadInstanceFile(const std::string& fileName, std::optional<InstanceFormat> format) {
     return ReadModelFile(fileName, format, kFixedCost).Costs();
+}
+
+namespace {
+
+void CheckOptions(const InstanceReadOptions& options) {
+    auto check = [](const char* what, std::optional<int> size) {
+        if (size && (*size < 1 || *size > kMaxFamilySize)) {
+            throw EConvertError(std::string("the number of ") + what + " must be in 1.." +
+                                std::to_string(kMaxFamilySize) + ", not " + std::to_string(*size));
+        }
+    };
+    check("facilities", options.facilities);
+    check("clients", options.clients);
+    if (options.fixedCost && (*options.fixedCost < 0 || *options.fixedCost > UflModel::kMaxFixedCost)) {
+        throw EConvertError("the fixed cost must be in 0.." + std::to_string(UflModel::kMaxFixedCost) + ", not " +
+                            std::to_string(*options.fixedCost));
+    }
+}
+
+}  // namespace
+
+Instance ReadSizedInstanceText(std::string_view text, const std::string& fileName, std::optional<InstanceFormat> format,
+                               const InstanceReadOptions& options) {
+    CheckOptions(options);
+    const InstanceFormat chosen = format ? *format : DetectInstanceFormat(text, fileName);
+    return InstanceFormatInfoOf(chosen).readInstance(text, fileName, options);
+}
+
+std::uint64_t SizedInstanceFileLimit(const InstanceReadOptions& options) noexcept {
+    constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+    if (!options.facilities || !options.clients) return 1024 * kMiB;
+    // An LP file spends about a hundred bytes on each linked pair (its objective term, its demand
+    // term and its link row); every other format less.
+    constexpr std::uint64_t kBytesPerPair = 128;
+    const std::uint64_t pairs = static_cast<std::uint64_t>(std::max(*options.facilities, 1)) *
+                                static_cast<std::uint64_t>(std::max(*options.clients, 1));
+    return std::clamp(pairs * kBytesPerPair + kMiB, InputFile::kModelSizeLimit, 4096 * kMiB);
+}
+
+Instance ReadSizedInstanceFile(const std::string& fileName, std::optional<InstanceFormat> format,
+                               const InstanceReadOptions& options) {
+    CheckOptions(options);
+    InputFile file(fileName, SizedInstanceFileLimit(options));
+    return ReadSizedInstanceText(file.ReadAll(), fileName, format, options);
 }
 
 }  // namespace uflgen

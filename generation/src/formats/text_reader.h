@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "uflgen/family.h"
+#include "uflgen/formats.h"
 #include "uflgen/model.h"
 #include "uflgen/readers.h"
 
@@ -151,6 +153,17 @@ private:
     std::size_t m_field = 0;
     std::string_view m_lastToken;
     bool m_ended = false;
+};
+
+/// The sizes a reader takes: given (the default size for the fixed-size readers) or to be found.
+struct ReadSizes {
+    std::optional<int> facilities;
+    std::optional<int> clients;
+
+    static ReadSizes Default() noexcept { return ReadSizes{kFacilities, kClients}; }
+    static ReadSizes Of(const InstanceReadOptions& options) noexcept {
+        return ReadSizes{options.facilities, options.clients};
+    }
 };
 
 /// The fixed cost of a model as a reader meets it facility by facility: the one the caller expects
