@@ -61,7 +61,8 @@ constexpr const char* kExitStatus =
     "  1       a file cannot be written; the message names the path, the code and what is left\n"
     "  2       bad usage, a refused code or an unreadable codes file; nothing is written\n"
     "  70      an internal error\n"
-    "  128+N   stopped by signal N (SIGINT 130, SIGTERM 143, SIGHUP 129); complete files stay\n";
+    "  128+N   stopped by signal N (SIGINT 130, SIGTERM 143, SIGHUP 129); complete files stay\n"
+    "  141     the reader closed the pipe (as head does): the run ends quietly, by SIGPIPE\n";
 
 CLI::Validator NotEmpty() {
     return CLI::Validator(

@@ -46,8 +46,9 @@ bool AnsweredByParsing(CLI::App& app, int argc, char** argv) {
     }
 }
 
+// Messages quote what the user gave, which may hold a terminal's commands: they are shown, not obeyed.
 int Report(const std::string& message, int status) {
-    std::cerr << kProgram << ": " << MessageWithPeriod(message) << std::endl;
+    std::cerr << kProgram << ": " << WithControlsEscaped(MessageWithPeriod(message)) << std::endl;
     return status;
 }
 

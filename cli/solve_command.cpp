@@ -63,7 +63,8 @@ constexpr const char* kSolveExitStatus =
     "  1       the output cannot be written; the message says how many rows are complete\n"
     "  2       bad usage, a refused code or an unreadable codes file; nothing is written\n"
     "  70      an internal error\n"
-    "  128+N   stopped by signal N; the rows before it stay\n";
+    "  128+N   stopped by signal N; the rows before it stay\n"
+    "  141     the reader closed the pipe (as head does): the run ends quietly, by SIGPIPE\n";
 
 std::string Decimal(double seconds) {
     char text[32];

@@ -1,6 +1,7 @@
 // Opening, writing and closing the tool's output, and the messages of their failures.
 #include "text_output.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "failures.h"
@@ -61,6 +62,59 @@ void TextOutput::Fail(std::string_view verb, std::optional<std::int32_t> code, c
     }
     throw FileFailure(
         Concat({"cannot ", verb, " ", m_shownName, where, ": ", MessageWithPeriod(SystemDescription(error)), rest}));
+}
+
+namespace {
+
+// The length of the valid UTF-8 sequence of a printable character at the text's start, 0 when
+// none starts there (a control character, a C1 one too, or a byte out of place).
+std::size_t PrintableCharacterLength(std::string_view text) {
+    const auto byte = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return lead >= 0x20 && lead != 0x7F ? 1 : 0;
+    std::size_t length = 0;
+    std::uint32_t point = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        point = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        point = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        point = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(k) & 0xC0u) != 0x80) return 0;
+        point = (point << 6) | (byte(k) & 0x3Fu);
+    }
+    // Overlong forms, surrogates and points beyond Unicode are no characters; C1 are controls.
+    const std::uint32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    if (point < least || (point >= 0xD800 && point <= 0xDFFF) || point > 0x10FFFF) return 0;
+    return point <= 0x9F ? 0 : length;
+}
+
+}  // namespace
+
+std::string WithControlsEscaped(std::string_view text) {
+    constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    shown.reserve(text.size());
+    while (!text.empty()) {
+        if (const std::size_t length = PrintableCharacterLength(text); length > 0) {
+            shown.append(text.substr(0, length));
+            text.remove_prefix(length);
+            continue;
+        }
+        // One byte at a time: a C1 character's second byte is then no part of valid UTF-8 either.
+        const auto byte = static_cast<unsigned char>(text[0]);
+        shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xFu]};
+        text.remove_prefix(1);
+    }
+    return shown;
 }
 
 void WriteToStandardOutput(std::string_view text) {

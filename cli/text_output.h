@@ -54,6 +54,11 @@ private:
     std::optional<OutputFile> m_file;
 };
 
+/// The text with every byte that a terminal could take as a command shown as \xNN instead: the
+/// control characters (C0, DEL and C1) and bytes that are no part of valid UTF-8. For messages,
+/// which quote what the user gave: a code, a line of a file, a path.
+[[nodiscard]] std::string WithControlsEscaped(std::string_view text);
+
 /// Writes text to standard output for a command's plain answer (help, version, a cost). Throws
 /// FileFailure: "cannot write standard output: the system's words."
 void WriteToStandardOutput(std::string_view text);

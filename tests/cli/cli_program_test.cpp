@@ -268,6 +268,49 @@ TEST_F(CliProgram, RefusesBadUsageWithStatusTwoAndWritesNothing) {
     }
 }
 
+// What the user gave is quoted in messages; a terminal must not obey the commands it may hold.
+TEST_F(CliProgram, ShowsControlBytesFromTheInputEscapedInMessages) {
+    const std::string list = m_capture.File("list.txt");
+    const std::string missing = m_capture.File("missing");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string lines;  // of the codes file, when one is read
+        std::string message;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"\x1b[31mRED"}, "", "'\\x1b[31mRED' is not a valid integer value."},
+             {{"1..\x07\x7f"},
+              "",
+              "'1..\\x07\\x7f' is not a valid range of codes: '\\x07\\x7f' is not a valid integer value."},
+             {{"--codes-from", list},
+              "1\n\x1b[2J\n",
+              "'" + list + "' line 2: '\\x1b[2J' is not a valid integer value."},
+             {{"--codes-from", list},
+              std::string("3\0\0"
+                          "2\n",
+                          5),
+              "'" + list + "' line 1: '3\\x00\\x002' is not a valid integer value."},
+             // C1's CSI in UTF-8, bytes that are no UTF-8, a tab; a character of UTF-8 as it is.
+             {{"\xc2\x9b"
+               "2J"},
+              "",
+              "'\\xc2\\x9b2J' is not a valid integer value."},
+             {{"--codes-from", list},
+              "\xff\t\xe9\n",
+              "'" + list + "' line 1: '\\xff\\x09\\xe9' is not a valid integer value."},
+             {{"caf\xc3\xa9"}, "", "'caf\xc3\xa9' is not a valid integer value."},
+             {{"-o", missing + "/\x1b]0;title\x07", "1"},
+              "",
+              "cannot create '" + missing +
+                  "/\\x1b]0;title\\x07' (code 1): No such file or directory. Nothing was written."},
+         }) {
+        if (!c.lines.empty()) test::WriteFile(list, c.lines);
+        const auto result = Run(c.arguments);
+        EXPECT_EQ(result.status, c.arguments[0] == "-o" ? 1 : 2) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(result.err, "uflgen-cli: " + c.message + "\n");
+    }
+}
+
 TEST_F(CliProgram, ReadsCodesFromFilesAndStandardInputAfterTheArguments) {
     const std::string list = m_capture.File("list.txt");
     test::WriteFile(list, "# the second set\n1..2\n\n  $10  # hexadecimal\r\n");
