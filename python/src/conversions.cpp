@@ -1,6 +1,7 @@
 // Conversions between Python values and the core's, and the translation of the core's failures.
 #include "conversions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -11,6 +12,7 @@
 
 #include "instance_stream.h"
 #include "uflgen/errors.h"
+#include "uflgen/instance.h"
 #include "uflgen/jobs.h"
 #include "uflgen/model.h"
 #include "uflgen/readers.h"
@@ -209,22 +211,6 @@ std::string PathArgument(py::handle path, const char* argument) {
     return bytes;
 }
 
-std::int64_t FixedCostArgument(py::handle fixedCost) {
-    const py::object integer = IntegerOf(fixedCost, "fixed_cost", "an int");
-    int overflow = 0;
-    const long long value = IntegerValue(integer, overflow);
-    if (overflow != 0) {
-        Raise(PyExc_ValueError, "the fixed cost " + std::string(py::str(integer)) + " is outside 0.." +
-                                    std::to_string(UflModel::kMaxFixedCost));
-    }
-    try {
-        UflModel::CheckFixedCost(value);
-    } catch (const std::invalid_argument& e) {
-        Raise(PyExc_ValueError, e.what());
-    }
-    return value;
-}
-
 std::int64_t Int64Argument(py::handle value, const char* argument) {
     const py::object integer = IntegerOf(value, argument, "an int");
     int overflow = 0;
@@ -270,6 +256,78 @@ double SecondsArgument(py::handle seconds, const char* argument) {
               std::string(argument) + " must be a number of seconds, 0 or more, not " + Shown(seconds));
     }
     return value;
+}
+
+namespace {
+
+/// Reads the family's fields by the one rule. A value beyond its field's type is outside every
+/// range: the field takes the nearest value of its type, and the refusal shows the value given.
+class FamilyFields {
+public:
+    template <class T>
+    T Field(py::handle value, const std::string& keyword) {
+        const py::object integer = IntegerOf(value, keyword, "an int");
+        int overflow = 0;
+        const long long number = IntegerValue(integer, overflow);
+        constexpr auto lowest = std::numeric_limits<T>::min();
+        constexpr auto highest = std::numeric_limits<T>::max();
+        if (overflow == 0 && number >= lowest && number <= highest) return static_cast<T>(number);
+        const T nearest = overflow < 0 || (overflow == 0 && number < lowest) ? lowest : highest;
+        m_given.emplace_back(std::to_string(nearest), Shown(integer));
+        return nearest;
+    }
+
+    /// The refusal's message with the values given in place of the nearest ones.
+    [[nodiscard]] std::string Shown(std::string message) const {
+        for (const auto& [nearest, given] : m_given) {
+            for (std::size_t at = message.find(nearest); at != std::string::npos;
+                 at = message.find(nearest, at + given.size())) {
+                message.replace(at, nearest.size(), given);
+            }
+        }
+        return message;
+    }
+
+private:
+    static std::string Shown(py::handle integer) { return py::str(integer); }
+
+    std::vector<std::pair<std::string, std::string>> m_given;  // (nearest, given) as texts
+};
+
+}  // namespace
+
+Family FamilyArgument(const FamilyKeywords& given) {
+    // None, or a keyword the function lacks, is the default family's value.
+    auto keyword = [](py::handle value) { return value && !value.is_none() ? value : py::handle(); };
+    const FamilyKeywords keywords{keyword(given.facilities), keyword(given.clients), keyword(given.links),
+                                  keyword(given.costs), keyword(given.fixedCost)};
+    Family family;
+    FamilyFields fields;
+    if (keywords.facilities) family.facilities = fields.Field<int>(keywords.facilities, "facilities");
+    if (keywords.clients) family.clients = fields.Field<int>(keywords.clients, "clients");
+    if (keywords.links) family.links = fields.Field<int>(keywords.links, "links");
+    if (keywords.costs) {
+        const py::handle costs = keywords.costs;
+        if (!PySequence_Check(costs.ptr()) || PyUnicode_Check(costs.ptr()) || PyBytes_Check(costs.ptr()) ||
+            PyByteArray_Check(costs.ptr()) || IsArray(costs)) {
+            RaiseType("costs", "a pair (lo, hi) of ints", costs);
+        }
+        const auto pair = py::reinterpret_steal<py::object>(PySequence_Tuple(costs.ptr()));
+        if (!pair) throw py::error_already_set();
+        if (PyTuple_GET_SIZE(pair.ptr()) != 2) {
+            Raise(PyExc_ValueError, "costs is a pair (lo, hi) of ints, not a sequence of " +
+                                        std::to_string(PyTuple_GET_SIZE(pair.ptr())));
+        }
+        family.costLow = fields.Field<std::int32_t>(PyTuple_GET_ITEM(pair.ptr(), 0), "costs[0]");
+        family.costHigh = fields.Field<std::int32_t>(PyTuple_GET_ITEM(pair.ptr(), 1), "costs[1]");
+    }
+    if (keywords.fixedCost) family.fixedCost = fields.Field<std::int64_t>(keywords.fixedCost, "fixed_cost");
+    try {
+        CheckFamily(family);
+    } catch (const EConvertError& e) {
+        Raise(PyExc_ValueError, fields.Shown(e.Message()));
+    }
+    return family;
 }
 
 unsigned JobsArgument(py::handle jobs) {
@@ -453,19 +511,100 @@ private:
 
 }  // namespace
 
-CostMatrix MatrixArgument(py::handle matrix, const char* argument) {
-    const IntegerTable table(matrix, {kFacilities, kClients}, argument);
-    CostMatrix g;
-    for (std::size_t k = 0; k < CostMatrix::kSize; ++k) {
-        const std::int64_t cost = table.Values()[k];
-        // InfiniteCost is no link, as in the instance file; nothing above it means anything.
+namespace {
+
+/// The costs of a table of matrix entries, checked: -2147483648..49999, or InfiniteCost (no
+/// link, as in the instance file); nothing above it means anything.
+void CopyCosts(const IntegerTable& table, const char* argument, std::int32_t* costs) {
+    const std::vector<std::int64_t>& values = table.Values();
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const std::int64_t cost = values[k];
         if (cost > InfiniteCost || cost < std::numeric_limits<std::int32_t>::min()) {
             Raise(PyExc_ValueError, std::string(argument) + table.Place(k) + " is " + std::to_string(cost) +
                                         ": a cost is -2147483648..49999, or 50000 for no link");
         }
-        g.Data()[k] = static_cast<std::int32_t>(cost);
+        costs[k] = static_cast<std::int32_t>(cost);
     }
+}
+
+bool IsSequence(py::handle value) {
+    return !IsArray(value) && PySequence_Check(value.ptr()) && !PyUnicode_Check(value.ptr()) &&
+           !PyBytes_Check(value.ptr()) && !PyByteArray_Check(value.ptr());
+}
+
+}  // namespace
+
+CostMatrix MatrixArgument(py::handle matrix, const char* argument) {
+    const IntegerTable table(matrix, {kFacilities, kClients}, argument);
+    CostMatrix g;
+    CopyCosts(table, argument, g.Data());
     return g;
+}
+
+MatrixShape MatrixShapeOf(py::handle matrix, const char* argument) {
+    MatrixShape shape;
+    if (IsArray(matrix)) {
+        const auto array = py::reinterpret_borrow<py::array>(matrix);
+        if (array.ndim() != 2) {
+            Raise(PyExc_ValueError, std::string(argument) + " must have two dimensions, not the shape " +
+                                        std::string(py::str(array.attr("shape"))));
+        }
+        shape = {array.shape(0), array.shape(1)};
+    } else if (IsSequence(matrix)) {
+        shape.facilities = PySequence_Size(matrix.ptr());
+        if (shape.facilities < 0) throw py::error_already_set();
+        if (shape.facilities > 0) {
+            const auto first = py::reinterpret_steal<py::object>(PySequence_GetItem(matrix.ptr(), 0));
+            if (!first) throw py::error_already_set();
+            if (!IsSequence(first)) {
+                Raise(PyExc_ValueError, std::string(argument) + " is a sequence of rows: its row 0 is a " +
+                                            TypeName(first) + ", not a sequence");
+            }
+            shape.clients = PySequence_Size(first.ptr());
+            if (shape.clients < 0) throw py::error_already_set();
+        }
+    } else {
+        RaiseType(argument, "an array or a sequence of sequences of int", matrix);
+    }
+    if (shape.facilities < 1 || shape.facilities > kMaxFamilySize || shape.clients < 1 ||
+        shape.clients > kMaxFamilySize) {
+        Raise(PyExc_ValueError, std::string(argument) + " must have 1.." + std::to_string(kMaxFamilySize) +
+                                    " rows (facilities) of 1.." + std::to_string(kMaxFamilySize) +
+                                    " entries (clients), not the shape (" + std::to_string(shape.facilities) + ", " +
+                                    std::to_string(shape.clients) + ")");
+    }
+    return shape;
+}
+
+Instance MatrixInstance(py::handle matrix, const char* argument, MatrixShape shape, std::int64_t fixedCost) {
+    const IntegerTable table(matrix, {shape.facilities, shape.clients}, argument);
+    const auto n = static_cast<std::size_t>(shape.facilities);
+    const auto m = static_cast<std::size_t>(shape.clients);
+    std::vector<std::int32_t> costs(n * m);
+    CopyCosts(table, argument, costs.data());
+    Instance instance(static_cast<int>(n), static_cast<int>(m), fixedCost);
+    std::vector<Link> links;
+    for (std::size_t j = 0; j < m; ++j) {
+        links.clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::int32_t cost = costs[i * m + j];
+            if (cost != InfiniteCost) links.push_back(Link{static_cast<std::int32_t>(i + 1), cost});
+        }
+        instance.AppendClient(ClientLinks(links.data(), links.size()));
+    }
+    return instance;
+}
+
+MatrixArray NewMatrixArray(int facilities, int clients) {
+    return MatrixArray({py::ssize_t{facilities}, py::ssize_t{clients}});
+}
+
+MatrixArray ArrayOwning(std::unique_ptr<std::vector<std::int32_t>> costs, int facilities, int clients) {
+    std::vector<std::int32_t>* owned = costs.release();
+    const py::capsule owner(owned, [](void* vector) { delete static_cast<std::vector<std::int32_t>*>(vector); });
+    return MatrixArray({py::ssize_t{facilities}, py::ssize_t{clients}},
+                       {py::ssize_t{sizeof(std::int32_t)} * clients, py::ssize_t{sizeof(std::int32_t)}}, owned->data(),
+                       owner);
 }
 
 std::array<int, kClients> AssignmentArgument(py::handle assignment, const char* argument) {

@@ -11,16 +11,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "uflgen/code_text.h"
+#include "uflgen/family.h"
 #include "uflgen/formats.h"
 #include "uflgen/generator.h"
+#include "uflgen/instance.h"
 
 namespace uflgen::python {
 
 namespace py = pybind11;
 
-/// A C-ordered 100 x 100 int32 array: [i - 1, j - 1] is g(i, j).
+/// A C-ordered n x m int32 array (100 x 100 for the default family): [i - 1, j - 1] is g(i, j).
 using MatrixArray = py::array_t<std::int32_t, py::array::c_style>;
 
 /// Registers FormatError and the translations of the core's failures: EConvertError as ValueError
@@ -52,9 +55,6 @@ void RegisterExceptions(py::module_& module);
 /// bytes, or an os.PathLike giving one of them. Not a file descriptor.
 [[nodiscard]] std::string PathArgument(py::handle path, const char* argument);
 
-/// A fixed cost as the library takes it: an int in 0..10^12.
-[[nodiscard]] std::int64_t FixedCostArgument(py::handle fixedCost);
-
 /// Any int of 64 bits (a cost a solution claims).
 [[nodiscard]] std::int64_t Int64Argument(py::handle value, const char* argument);
 
@@ -72,6 +72,20 @@ void RegisterExceptions(py::module_& module);
 /// is told from the text), where the caller allows it.
 [[nodiscard]] std::optional<InstanceFormat> FormatArgument(py::handle name, bool noneAllowed);
 
+/// The keywords facilities, clients, links, costs (a pair lo, hi) and fixed_cost of a function
+/// that makes, reads or solves an instance, as given; a null handle is one the function lacks.
+struct FamilyKeywords {
+    py::handle facilities;
+    py::handle clients;
+    py::handle links;
+    py::handle costs;
+    py::handle fixedCost;
+};
+
+/// The family of the keywords: each an int by the one rule (TypeError naming the keyword), the
+/// whole family within its ranges (ValueError in CheckFamily's words, with the value given).
+[[nodiscard]] Family FamilyArgument(const FamilyKeywords& keywords);
+
 /// Imports NumPy when the module is imported. Without it the module still loads: the text and
 /// solve functions work, and the array functions raise ImportError.
 void ImportNumpy();
@@ -86,11 +100,30 @@ void RequireNumpy(const char* function);
 /// TypeError or ValueError naming the argument and the entry otherwise.
 [[nodiscard]] CostMatrix MatrixArgument(py::handle matrix, const char* argument);
 
+/// The shape of a matrix argument: (facilities, clients).
+struct MatrixShape {
+    py::ssize_t facilities = 0;
+    py::ssize_t clients = 0;
+};
+
+/// The shape of a 2-D NumPy array, or of a sequence of rows by its length and its first row's:
+/// each of 1..kMaxFamilySize. Raises TypeError or ValueError naming the argument otherwise.
+[[nodiscard]] MatrixShape MatrixShapeOf(py::handle matrix, const char* argument);
+
+/// A matrix of the shape (an array or nested sequences, each entry as MatrixArgument takes it) as
+/// an instance with the fixed cost: the entries other than InfiniteCost are its links.
+[[nodiscard]] Instance MatrixInstance(py::handle matrix, const char* argument, MatrixShape shape,
+                                      std::int64_t fixedCost);
+
 /// The facilities of the 100 clients, 1-based, from an array or a sequence of 100 integers.
 [[nodiscard]] std::array<int, kClients> AssignmentArgument(py::handle assignment, const char* argument);
 
 /// A new uninitialised matrix array.
 [[nodiscard]] MatrixArray NewMatrixArray();
+/// A new uninitialised facilities x clients array.
+[[nodiscard]] MatrixArray NewMatrixArray(int facilities, int clients);
+/// An array over a facilities x clients matrix's own memory, kept until the array is collected.
+[[nodiscard]] MatrixArray ArrayOwning(std::unique_ptr<std::vector<std::int32_t>> costs, int facilities, int clients);
 /// A new array holding a copy of g.
 [[nodiscard]] MatrixArray ArrayOf(const CostMatrix& g);
 /// An array over the matrix's own memory, which it keeps until the array is collected.

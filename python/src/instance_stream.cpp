@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "uflgen/instance.h"
 #include "uflgen/instance_text.h"
 
 namespace uflgen::python {
@@ -96,13 +97,14 @@ std::size_t ChunkSize(unsigned jobs, std::optional<std::uint64_t> total) {
 
 }  // namespace
 
-InstanceStream::InstanceStream(CodeList codes, std::optional<InstanceFormat> format, unsigned jobs)
-    : m_format(format), m_codes(std::move(codes)), m_jobs(jobs), m_ended(true) {
+InstanceStream::InstanceStream(CodeList codes, std::optional<InstanceFormat> format, const Family& family,
+                               unsigned jobs)
+    : m_format(format), m_family(family), m_codes(std::move(codes)), m_jobs(jobs), m_ended(true) {
     m_chunkSize = ChunkSize(jobs, m_codes->Count());
 }
 
-InstanceStream::InstanceStream(std::optional<InstanceFormat> format, unsigned jobs)
-    : m_format(format), m_jobs(jobs), m_chunkSize(ChunkSize(jobs, std::nullopt)) {}
+InstanceStream::InstanceStream(std::optional<InstanceFormat> format, const Family& family, unsigned jobs)
+    : m_format(format), m_family(family), m_jobs(jobs), m_chunkSize(ChunkSize(jobs, std::nullopt)) {}
 
 InstanceStream::~InstanceStream() {
     // A worker waiting for codes holds the pipeline's source: it must return before the workers
@@ -130,25 +132,61 @@ void InstanceStream::EndOfCodes() {
     m_feed.End();
 }
 
+void FillMatrix(const Instance& instance, std::int32_t* costs) noexcept {
+    const auto m = static_cast<std::size_t>(instance.Clients());
+    std::fill(costs, costs + static_cast<std::size_t>(instance.Facilities()) * m, InfiniteCost);
+    for (int j = 1; j <= instance.Clients(); ++j) {
+        for (const Link& link : instance.Client(j)) {
+            costs[static_cast<std::size_t>(link.facility - 1) * m + static_cast<std::size_t>(j - 1)] = link.cost;
+        }
+    }
+}
+
+void AppendCodeText(InstanceFormat format, std::int32_t code, const Family& family, std::string& text) {
+    if (format == InstanceFormat::Sparse) {
+        // Written client by client as it is drawn, as the tool writes it.
+        const std::size_t start = text.size();
+        if (HasDefaultMatrix(family)) {
+            text.resize(start + kGeneratedInstanceTextSize);
+            text.resize(start + GenerateInstanceText(code, text.data() + start));
+        } else {
+            text.resize(start + InstanceTextBound(family));
+            text.resize(start + GenerateInstanceText(code, family, text.data() + start));
+        }
+    } else if (HasDefaultMatrix(family)) {
+        // Off the stack, which is small in some callers' threads.
+        const auto g = std::make_unique<CostMatrix>();
+        GenerateInstance(code, *g);
+        AppendInstanceText(format, code, UflModel(*g, family.fixedCost), text);
+    } else {
+        AppendInstanceText(format, code, GenerateInstance(code, family), text);
+    }
+}
+
 InstanceStream::Items InstanceStream::Generate(const Chunk& codes) const {
     Items items(codes.size());
     // Not thread_local: glibc makes a module's thread-local data on first use and aborts the
     // process when it cannot, where this allocation throws and fails the run cleanly.
     // The sparse text is written client by client as it is drawn, as the tool's is.
-    const bool sparse = m_format == InstanceFormat::Sparse;
+    const bool defaultMatrix = HasDefaultMatrix(m_family);
+    const bool sparse = m_format == InstanceFormat::Sparse && defaultMatrix;
     std::unique_ptr<char[]> buffer(sparse ? new char[kGeneratedInstanceTextSize] : nullptr);
-    std::unique_ptr<CostMatrix> scratch = m_format && !sparse ? std::make_unique<CostMatrix>() : nullptr;
+    Instance scratch(1, 1);
     for (std::size_t k = 0; k < codes.size(); ++k) {
         StreamItem& item = items[k];
         item.code = codes[k];
-        if (!m_format) {
+        if (m_format && sparse) {
+            item.text.assign(buffer.get(), GenerateInstanceText(item.code, buffer.get()));
+        } else if (m_format) {
+            AppendCodeText(*m_format, item.code, m_family, item.text);
+        } else if (defaultMatrix) {
             item.matrix = MatrixPool::Take();
             GenerateInstance(item.code, *item.matrix);
-        } else if (sparse) {
-            item.text.assign(buffer.get(), GenerateInstanceText(item.code, buffer.get()));
         } else {
-            GenerateInstance(item.code, *scratch);
-            AppendInstanceText(*m_format, item.code, *scratch, item.text);
+            GenerateInstance(item.code, m_family, scratch);
+            item.costs = std::make_unique<std::vector<std::int32_t>>(static_cast<std::size_t>(m_family.facilities) *
+                                                                     static_cast<std::size_t>(m_family.clients));
+            FillMatrix(scratch, item.costs->data());
         }
     }
     return items;

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "uflgen/code_text.h"
+#include "uflgen/family.h"
 #include "uflgen/formats.h"
 #include "uflgen/generator.h"
+#include "uflgen/instance.h"
 #include "uflgen/pipeline.h"
 
 namespace uflgen::python {
@@ -30,10 +32,19 @@ public:
     static void Give(CostMatrix* g) noexcept;
 };
 
-/// One generated instance: its code and either its matrix (no format) or its text.
+/// Writes the instance's n x m matrix (row-major, InfiniteCost where no link is) to costs.
+void FillMatrix(const Instance& instance, std::int32_t* costs) noexcept;
+
+/// Appends the text of the code's instance of the family in the format: the default family's
+/// as the tool writes it, the sparse text as it is drawn. Throws what the writers throw.
+void AppendCodeText(InstanceFormat format, std::int32_t code, const Family& family, std::string& text);
+
+/// One generated instance: its code and either its matrix (no format: the default family's in a
+/// CostMatrix, another's row-major in costs) or its text.
 struct StreamItem {
     std::int32_t code = 0;
     std::unique_ptr<CostMatrix> matrix;
+    std::unique_ptr<std::vector<std::int32_t>> costs;
     std::string text;
 };
 
@@ -64,9 +75,9 @@ private:
 class InstanceStream {
 public:
     /// Every code given up front.
-    InstanceStream(CodeList codes, std::optional<InstanceFormat> format, unsigned jobs);
+    InstanceStream(CodeList codes, std::optional<InstanceFormat> format, const Family& family, unsigned jobs);
     /// Codes to come by Feed and EndOfCodes.
-    InstanceStream(std::optional<InstanceFormat> format, unsigned jobs);
+    InstanceStream(std::optional<InstanceFormat> format, const Family& family, unsigned jobs);
     ~InstanceStream();
     InstanceStream(const InstanceStream&) = delete;
     InstanceStream& operator=(const InstanceStream&) = delete;
@@ -97,6 +108,7 @@ private:
     [[nodiscard]] Items Generate(const Chunk& codes) const;
 
     const std::optional<InstanceFormat> m_format;
+    const Family m_family;
     const std::optional<CodeList> m_codes;  // the codes given up front, if so
     const unsigned m_jobs;
     std::size_t m_chunkSize = 1;

@@ -28,9 +28,16 @@ namespace {
 
 // --- generation and texts -----------------------------------------------------------------------
 
-MatrixArray CostMatrixOf(py::handle code) {
+MatrixArray CostMatrixOf(py::handle code, const FamilyKeywords& keywords) {
     RequireNumpy("cost_matrix");
     const std::int32_t value = CodeArgument(code, "code");
+    const Family family = FamilyArgument(keywords);
+    if (!HasDefaultMatrix(family)) {
+        MatrixArray array = NewMatrixArray(family.facilities, family.clients);
+        const Unlocked unlocked;
+        FillMatrix(GenerateInstance(value, family), array.mutable_data());
+        return array;
+    }
     MatrixArray array = NewMatrixArray();
     {
         const Unlocked unlocked;
@@ -44,24 +51,23 @@ MatrixArray CostMatrixOf(py::handle code) {
     return array;
 }
 
-py::tuple LinksOf(py::handle code) {
+py::tuple LinksOf(py::handle code, const FamilyKeywords& keywords) {
     RequireNumpy("links");
     const std::int32_t value = CodeArgument(code, "code");
-    const std::size_t count = std::size_t{kClients} * kLinksPerClient;
+    const Family family = FamilyArgument(keywords);
+    const std::size_t count = static_cast<std::size_t>(family.clients) * static_cast<std::size_t>(family.links);
     py::array_t<std::int32_t> facility(static_cast<py::ssize_t>(count));
     py::array_t<std::int32_t> client(static_cast<py::ssize_t>(count));
     py::array_t<std::int32_t> cost(static_cast<py::ssize_t>(count));
     {
         const Unlocked unlocked;
-        CostMatrix g;
-        GenerateInstance(value, g);
-        const auto table = std::make_unique<LinkTable>(g);
+        const Instance instance = GenerateInstance(value, family);
         std::int32_t* facilities = facility.mutable_data();
         std::int32_t* clients = client.mutable_data();
         std::int32_t* costs = cost.mutable_data();
         std::size_t k = 0;
-        for (int j = 1; j <= kClients; ++j) {
-            for (const Link& link : table->Client(j)) {
+        for (int j = 1; j <= instance.Clients(); ++j) {
+            for (const Link& link : instance.Client(j)) {
                 facilities[k] = link.facility;
                 clients[k] = j;
                 costs[k] = link.cost;
@@ -72,32 +78,31 @@ py::tuple LinksOf(py::handle code) {
     return py::make_tuple(facility, client, cost);
 }
 
-py::bytes TextOfCode(py::handle code, InstanceFormat format) {
+py::bytes TextOfCode(py::handle code, InstanceFormat format, const FamilyKeywords& keywords) {
     const std::int32_t value = CodeArgument(code, "code");
+    const Family family = FamilyArgument(keywords);
     std::string text;
     {
         const Unlocked unlocked;
-        if (format == InstanceFormat::Sparse) {
-            // Written client by client as it is drawn, as the tool writes it.
-            text.resize(kGeneratedInstanceTextSize);
-            text.resize(GenerateInstanceText(value, text.data()));
-        } else {
-            CostMatrix g;
-            GenerateInstance(value, g);
-            AppendInstanceText(format, value, g, text);
-        }
+        AppendCodeText(format, value, family, text);
     }
     return py::bytes(text);
 }
 
-py::bytes TextOfMatrix(py::handle matrix, py::handle formatName, py::handle code, py::handle fixedCost) {
+py::bytes TextOfMatrix(py::handle matrix, py::handle formatName, py::handle code, py::handle fixedCostValue) {
     const InstanceFormat format = *FormatArgument(formatName, false);
     const std::int32_t value = code.is_none() ? 0 : CodeArgument(code, "code");
-    const UflModel model(MatrixArgument(matrix, "matrix"), FixedCostArgument(fixedCost));
+    const std::int64_t fixedCost = FamilyArgument({{}, {}, {}, {}, fixedCostValue}).fixedCost;
+    const MatrixShape shape = MatrixShapeOf(matrix, "matrix");
     std::string text;
-    {
+    if (shape.facilities == kFacilities && shape.clients == kClients) {
+        const UflModel model(MatrixArgument(matrix, "matrix"), fixedCost);
         const Unlocked unlocked;
         AppendInstanceText(format, value, model, text);
+    } else {
+        const Instance instance = MatrixInstance(matrix, "matrix", shape, fixedCost);
+        const Unlocked unlocked;
+        AppendInstanceText(format, value, instance, text);
     }
     return py::bytes(text);
 }
@@ -181,14 +186,18 @@ py::bytes UflLibSolutionText(py::handle assignment, py::handle cost) {
 /// from inside its own run (by the codes' iterable) raises RuntimeError, as a generator does.
 class InstanceIterator {
 public:
-    InstanceIterator(py::handle codes, py::handle formatName, py::handle jobs) : m_jobs(JobsArgument(jobs)) {
+    InstanceIterator(py::handle codes, py::handle formatName, py::handle jobs, const FamilyKeywords& keywords)
+        : m_jobs(JobsArgument(jobs)) {
         const std::optional<InstanceFormat> format = FormatArgument(formatName, true);
+        const Family family = FamilyArgument(keywords);
+        m_facilities = family.facilities;
+        m_clients = family.clients;
         if (!format) RequireNumpy("instances");
         if (std::optional<CodeList> list = CodeListArgument(codes)) {
-            m_stream = std::make_unique<InstanceStream>(std::move(*list), format, m_jobs);
+            m_stream = std::make_unique<InstanceStream>(std::move(*list), format, family, m_jobs);
         } else {
             m_source = py::iter(codes);
-            m_stream = std::make_unique<InstanceStream>(format, m_jobs);
+            m_stream = std::make_unique<InstanceStream>(format, family, m_jobs);
         }
     }
 
@@ -226,8 +235,10 @@ public:
             }
             throw py::stop_iteration();
         }
-        if (!item->matrix) return py::make_tuple(item->code, py::bytes(item->text));
-        return py::make_tuple(item->code, ArrayOwning(std::move(item->matrix)));
+        if (item->matrix) return py::make_tuple(item->code, ArrayOwning(std::move(item->matrix)));
+        if (item->costs)
+            return py::make_tuple(item->code, ArrayOwning(std::move(item->costs), m_facilities, m_clients));
+        return py::make_tuple(item->code, py::bytes(item->text));
     }
 
     /// Ends the workers now rather than when the iterator is collected.
@@ -295,6 +306,8 @@ private:
     }
 
     const unsigned m_jobs;
+    int m_facilities = kFacilities;  // the family's, for its arrays
+    int m_clients = kClients;
     std::mutex m_turn;
     std::atomic<std::thread::id> m_owner{};
     std::unique_ptr<InstanceStream> m_stream;
@@ -303,8 +316,22 @@ private:
     std::optional<py::error_already_set> m_failure;
 };
 
+/// A function of a code and a family as pybind11 calls it: the code, then the family's keywords.
+template <class Function>
+auto TakingFamily(Function function) {
+    return [function](py::handle code, py::handle facilities, py::handle clients, py::handle links, py::handle costs,
+                      py::handle fixedCost) {
+        return function(code, FamilyKeywords{facilities, clients, links, costs, fixedCost});
+    };
+}
+
 }  // namespace
 }  // namespace uflgen::python
+
+// The family keywords of a function, after its own arguments: None for the default family's value.
+#define FAMILY_KEYWORDS                                                                                 \
+    py::arg("facilities") = py::none(), py::arg("clients") = py::none(), py::arg("links") = py::none(), \
+    py::arg("costs") = py::none(), py::arg("fixed_cost") = py::none()
 
 PYBIND11_MODULE(_uflgen, m) {
     using namespace uflgen;
@@ -325,13 +352,21 @@ PYBIND11_MODULE(_uflgen, m) {
         "The code a text stands for, by the window program's rules: optional leading blanks, then a decimal\n"
         "number with an optional sign in -2147483648..2147483647, or '$', 'x', 'X', '0x' or '0X' and hexadecimal\n"
         "digits of at most 32 bits (taken as their signed pattern). Raises ValueError with the window's message.");
-    m.def("cost_matrix", &CostMatrixOf, py::arg("code"),
-          "The 100 x 100 int32 matrix of the code's instance: [i - 1, j - 1] is the cost g[i][j] of facility i\n"
-          "for client j, INFINITE_COST (50000) where they are not linked. A code is an int or a text that\n"
-          "parse_code accepts.");
-    m.def("links", &LinksOf, py::arg("code"),
-          "The code's 1,000 links as three int32 arrays (facility, client, cost), 1-based and in the order of\n"
-          "the instance file: by client, then facility.");
+    const std::string familyDoc =
+        "\n\nThe keywords facilities (n), clients (m), links (per client, k), costs (a pair lo, hi) and\n"
+        "fixed_cost choose the family: 1..10000 facilities and clients, 1..n links, 0 <= lo <= hi <= 49999,\n"
+        "a fixed cost 0..10**12; None is the default family's 100, 100, 10, (0, 4) and 3000.";
+    m.def("cost_matrix", TakingFamily(&CostMatrixOf), py::arg("code"), py::kw_only(), FAMILY_KEYWORDS,
+          ("The n x m int32 matrix of the code's instance (100 x 100 by default): [i - 1, j - 1] is the cost\n"
+           "g[i][j] of facility i for client j, INFINITE_COST (50000) where they are not linked. A code is an\n"
+           "int or a text that parse_code accepts." +
+           familyDoc)
+              .c_str());
+    m.def("links", TakingFamily(&LinksOf), py::arg("code"), py::kw_only(), FAMILY_KEYWORDS,
+          ("The code's m * k links (1,000 by default) as three int32 arrays (facility, client, cost), 1-based\n"
+           "and in the order of the instance file: by client, then facility." +
+           familyDoc)
+              .c_str());
     struct TextFunction {
         const char* name;
         InstanceFormat format;
@@ -347,14 +382,17 @@ PYBIND11_MODULE(_uflgen, m) {
                           "The code's instance in the OR-Library uncapacitated warehouse-location layout."},
              TextFunction{"simple_text", InstanceFormat::Simple, "The code's instance in UflLib's Simple format."},
          }) {
-        m.def(
-            function.name, [format = function.format](py::handle code) { return TextOfCode(code, format); },
-            py::arg("code"), function.doc);
+        const InstanceFormat format = function.format;
+        m.def(function.name, TakingFamily([format](py::handle code, const FamilyKeywords& family) {
+                  return TextOfCode(code, format, family);
+              }),
+              py::arg("code"), py::kw_only(), FAMILY_KEYWORDS, (function.doc + familyDoc).c_str());
     }
     m.def("format_text", &TextOfMatrix, py::arg("matrix"), py::arg("format"), py::arg("code") = py::none(),
           py::kw_only(), py::arg("fixed_cost") = kFixedCost,
-          "The text of a 100 x 100 integer matrix (a NumPy array, or 100 sequences of 100 ints) in the named\n"
-          "format; code (default 0) is what the LP, MPS and Simple texts name it. Costs are\n"
+          "The text of an n x m integer matrix (a NumPy array, or n sequences of m ints; n facilities and m\n"
+          "clients, each 1..10000) in the named format; code (default 0) is what the LP, MPS and Simple texts\n"
+          "name it. Costs are\n"
           "-2147483648..49999, and 50000 (INFINITE_COST) is no link. fixed_cost (0..10**12) is what each\n"
           "facility costs to open in the LP, MPS, ORLIB and Simple texts; the sparse text holds none.");
     BindSolver(m);
@@ -385,14 +423,17 @@ PYBIND11_MODULE(_uflgen, m) {
         .def("close", &InstanceIterator::Finish, "Stops the threads; the iterator then ends.");
     m.def(
         "instances",
-        [](py::handle codes, py::handle format, py::handle jobs) {
-            return std::make_unique<InstanceIterator>(codes, format, jobs);
+        [](py::handle codes, py::handle format, py::handle jobs, py::handle facilities, py::handle clients,
+           py::handle links, py::handle costs, py::handle fixedCost) {
+            return std::make_unique<InstanceIterator>(codes, format, jobs,
+                                                      FamilyKeywords{facilities, clients, links, costs, fixedCost});
         },
-        py::arg("codes"), py::kw_only(), py::arg("format") = py::none(), py::arg("jobs") = py::none(),
+        py::arg("codes"), py::kw_only(), py::arg("format") = py::none(), py::arg("jobs") = py::none(), FAMILY_KEYWORDS,
         "An iterator of (code, instance) pairs in the order of codes: the cost matrix, or the bytes of the\n"
         "named format. codes is an iterable of codes, or a text such as '0..99999'; a range of step 1 is\n"
         "taken without iterating it. Up to jobs threads (1..1024; default: the processors that other\n"
         "programs leave idle, at most 8, as uflgen-cli -j) generate ahead without the interpreter's lock,\n"
         "never more than there are codes; jobs=1 generates on the calling thread. Threads may share the\n"
-        "iterator: each item goes to one of them, in order. Array items need NumPy; texts do not.");
+        "iterator: each item goes to one of them, in order. Array items need NumPy; texts do not.\n\n"
+        "The family keywords choose the family of every instance, as cost_matrix takes them.");
 }

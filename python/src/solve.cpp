@@ -48,7 +48,7 @@ SolveResult Solve(py::handle codeOrMatrix, py::handle timeLimit, py::handle node
         g = MatrixArgument(codeOrMatrix, "code_or_matrix");
     }
     SolveOptions options;
-    options.fixedCost = FixedCostArgument(fixedCost);
+    options.fixedCost = FamilyArgument({{}, {}, {}, {}, fixedCost}).fixedCost;
     if (!timeLimit.is_none()) options.timeLimitSeconds = SecondsArgument(timeLimit, "time_limit");
     if (!nodeLimit.is_none()) options.nodeLimit = CountArgument(nodeLimit, "node_limit");
     // The search runs on a thread of its own while this one looks for signals now and then, so

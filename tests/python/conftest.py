@@ -9,6 +9,15 @@ import pytest
 
 import uflgen
 
+# Each format's function of a code.
+TEXT_OF = {
+    "sparse": uflgen.instance_text,
+    "orlib": uflgen.orlib_text,
+    "lp": uflgen.lp_text,
+    "mps": uflgen.mps_text,
+    "simple": uflgen.simple_text,
+}
+
 # Across the whole 32-bit range: both ends, their neighbours, small and large of either sign.
 CODES = [
     -2147483648,

@@ -3,18 +3,11 @@ every format, for codes across the 32-bit range and in every form a code may be 
 
 import numpy as np
 import pytest
-from conftest import CODES, run_tool
+from conftest import CODES, TEXT_OF, run_tool
 
 import uflgen
 
 FORMATS = {name: extension for name, extension, _ in uflgen.formats()}
-TEXT_OF = {
-    "sparse": uflgen.instance_text,
-    "orlib": uflgen.orlib_text,
-    "lp": uflgen.lp_text,
-    "mps": uflgen.mps_text,
-    "simple": uflgen.simple_text,
-}
 HEADER = b"    i    j  g[ij]  -  Facility,  Client, Transportation cost"
 
 

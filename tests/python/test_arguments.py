@@ -11,20 +11,27 @@ import pytest
 import uflgen
 
 RAGGED = [
-    # (matrix, the message's end)
-    ([[1] * 100] * 99 + [[1] * 3], "its row 99 has 3 entries"),
-    ([[1] * 100] * 99, "it has 99 rows"),
-    ([[1] * 100] * 50 + [7] + [[1] * 100] * 49, "its row 50 is a int, not a sequence"),
-    ([], "it has 0 rows"),
+    # (matrix, its shape as the first row gives it, the message's end)
+    ([[1] * 100] * 99 + [[1] * 3], "(100, 100)", "its row 99 has 3 entries"),
+    ([[1] * 3] + [[1] * 100] * 99, "(100, 3)", "its row 1 has 100 entries"),
+    ([[1] * 100] * 50 + [7] + [[1] * 100] * 49, "(100, 100)", "its row 50 is a int, not a sequence"),
 ]
 
 
-@pytest.mark.parametrize("matrix,problem", RAGGED)
-def test_a_ragged_matrix_is_a_value_error_naming_the_argument(matrix, problem):
-    with pytest.raises(ValueError, match=rf"^matrix must have the shape \(100, 100\): {problem}$"):
+@pytest.mark.parametrize("matrix,shape,problem", RAGGED)
+def test_a_ragged_matrix_is_a_value_error_naming_the_argument(matrix, shape, problem):
+    shape = re.escape(shape)
+    with pytest.raises(ValueError, match=rf"^matrix must have the shape {shape}: {problem}$"):
         uflgen.format_text(matrix, "lp")
-    with pytest.raises(ValueError, match=rf"^code_or_matrix must have the shape \(100, 100\): {problem}$"):
-        uflgen.solve(matrix)
+
+
+@pytest.mark.parametrize("matrix, shape", [([], "(0, 0)"), ([[]], "(1, 0)"), (np.zeros((0, 5), np.int32), "(0, 5)"),
+                                           (np.zeros((10001, 1), np.int32), "(10001, 1)")])
+def test_a_matrix_beyond_the_families_sizes_is_refused(matrix, shape):
+    with pytest.raises(ValueError) as raised:
+        uflgen.format_text(matrix, "sparse")
+    sizes = "1..10000 rows (facilities) of 1..10000 entries (clients)"
+    assert str(raised.value) == f"matrix must have {sizes}, not the shape {shape}"
 
 
 def test_entries_that_are_no_integers_are_a_type_error_naming_the_entry():
@@ -45,7 +52,8 @@ def test_exactly_50000_is_no_link_and_more_is_refused():
                 matrix[3][4] = beyond
             else:
                 matrix[3, 4] = beyond
-            with pytest.raises(ValueError, match=rf"^matrix\[3, 4\] is {beyond}: a cost is -2147483648..49999, or 50000"):
+            with pytest.raises(ValueError,
+                               match=rf"^matrix\[3, 4\] is {beyond}: a cost is -2147483648..49999, or 50000"):
                 uflgen.format_text(matrix, "sparse")
             with pytest.raises(ValueError, match=rf"^code_or_matrix\[3, 4\] is {beyond}"):
                 uflgen.solve(matrix)
@@ -112,9 +120,9 @@ def test_solve_takes_the_fixed_cost():
                                       lambda f: uflgen.format_text(uflgen.cost_matrix(8), "lp", fixed_cost=f)])
 def test_fixed_costs_outside_the_librarys_limits_are_refused(function):
     for beyond in (-1, 10**12 + 1, 2**70):
-        with pytest.raises(ValueError, match=f"^the fixed cost {beyond} is outside 0..1000000000000$"):
+        with pytest.raises(ValueError, match=f"^the fixed cost must be in 0..1000000000000, not {beyond}$"):
             function(beyond)
-    for wrong in (3000.0, "3000", None, True):
+    for wrong in (3000.0, "3000", True, [3000]):
         with pytest.raises(TypeError, match="fixed_cost is an int"):
             function(wrong)
 

@@ -39,8 +39,8 @@ def test_a_matrix_no_code_makes_reads_back_too(name):
 
 
 def test_matrices_that_are_no_cost_matrix_are_refused():
-    with pytest.raises(ValueError, match=r"matrix must have the shape \(100, 100\), not \(100, 99\)"):
-        uflgen.format_text(np.zeros((100, 99), dtype=np.int32), "lp")
+    with pytest.raises(ValueError, match=r"matrix must have two dimensions, not the shape \(2, 2, 2\)"):
+        uflgen.format_text(np.zeros((2, 2, 2), dtype=np.int32), "lp")
     with pytest.raises(TypeError, match="matrix must hold integers, not float64"):
         uflgen.format_text(np.zeros((100, 100)), "lp")
     with pytest.raises(ValueError, match=r"matrix\[3, 4\] is 2147483648: a cost is"):
