@@ -330,6 +330,15 @@ Family FamilyArgument(const FamilyKeywords& given) {
     return family;
 }
 
+Family FamilyTextArgument(py::handle text, const char* argument) {
+    const std::string family = TextArgument(text, argument);
+    try {
+        return ParseFamily(family);
+    } catch (const EConvertError& e) {
+        Raise(PyExc_ValueError, e.Message());
+    }
+}
+
 unsigned JobsArgument(py::handle jobs) {
     if (jobs.is_none()) return DefaultJobs();
     const py::object count = IntegerOf(jobs, "jobs", "an int or None");

@@ -86,6 +86,9 @@ struct FamilyKeywords {
 /// whole family within its ranges (ValueError in CheckFamily's words, with the value given).
 [[nodiscard]] Family FamilyArgument(const FamilyKeywords& keywords);
 
+/// The family of a text in its one form (ParseFamily); ValueError in its words otherwise.
+[[nodiscard]] Family FamilyTextArgument(py::handle text, const char* argument);
+
 /// Imports NumPy when the module is imported. Without it the module still loads: the text and
 /// solve functions work, and the array functions raise ImportError.
 void ImportNumpy();

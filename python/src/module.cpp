@@ -107,6 +107,17 @@ py::bytes TextOfMatrix(py::handle matrix, py::handle formatName, py::handle code
     return py::bytes(text);
 }
 
+/// A family as the keywords of the module's functions take it.
+py::dict FamilyKeywordsOf(const Family& family) {
+    py::dict keywords;
+    keywords["facilities"] = family.facilities;
+    keywords["clients"] = family.clients;
+    keywords["links"] = family.links;
+    keywords["costs"] = py::make_tuple(family.costLow, family.costHigh);
+    keywords["fixed_cost"] = family.fixedCost;
+    return keywords;
+}
+
 py::list Formats() {
     py::list list;
     for (const InstanceFormatInfo& info : InstanceFormats()) {
@@ -396,6 +407,19 @@ PYBIND11_MODULE(_uflgen, m) {
           "-2147483648..49999, and 50000 (INFINITE_COST) is no link. fixed_cost (0..10**12) is what each\n"
           "facility costs to open in the LP, MPS, ORLIB and Simple texts; the sparse text holds none.");
     BindSolver(m);
+    m.def(
+        "parse_family", [](py::handle text) { return FamilyKeywordsOf(FamilyTextArgument(text, "text")); },
+        py::arg("text"),
+        "The family of its one text form, as uflgen-cli and file comments write it ('facilities=300 clients=50\n"
+        "links=30 costs=0..999 fixed-cost=5000'; a parameter left out is the default family's), as a dict of\n"
+        "the keywords that every function takes (**family). Raises ValueError naming what is wrong.");
+    m.def(
+        "family_text",
+        [](py::handle facilities, py::handle clients, py::handle links, py::handle costs, py::handle fixedCost) {
+            return FamilyText(FamilyArgument({facilities, clients, links, costs, fixedCost}));
+        },
+        py::kw_only(), FAMILY_KEYWORDS,
+        "The one text form of the family of the keywords (all five parameters), which parse_family reads.");
     m.def("formats", &Formats, "Every format as (name, extension, description), in the order help texts list them.");
     m.def("parse_instance", &ParseInstance, py::arg("data"), py::arg("format") = py::none(),
           py::arg("name") = "<bytes>",

@@ -166,3 +166,36 @@ def test_a_refused_family_names_its_parameter_and_range(keywords, exception, mes
     with pytest.raises(exception) as raised:
         MAKERS[maker](**keywords)
     assert str(raised.value) == message
+
+
+@pytest.mark.parametrize("family", FAMILIES, ids=FAMILY_IDS)
+def test_the_one_text_form_reads_back_as_the_keywords(family):
+    text = uflgen.family_text(**family)
+    keywords = uflgen.parse_family(text)
+    assert keywords == {"fixed_cost": 3000, **family}
+    assert uflgen.family_text(**keywords) == text
+    np.testing.assert_array_equal(uflgen.cost_matrix(9, **keywords), uflgen.cost_matrix(9, **family))
+
+
+def test_the_text_form_of_the_default_family_and_of_parameters_in_any_order():
+    default = {"facilities": 100, "clients": 100, "links": 10, "costs": (0, 4), "fixed_cost": 3000}
+    assert uflgen.family_text() == "facilities=100 clients=100 links=10 costs=0..4 fixed-cost=3000"
+    assert uflgen.parse_family("") == default
+    assert uflgen.parse_family("\tcosts=0..9  clients=5 links=3 facilities=7") == dict(WORKED, fixed_cost=3000)
+
+
+@pytest.mark.parametrize("text, message", [
+    ("links=8 facilities=7",
+     "the number of links per client must be in 1..7 (at most the number of facilities), not 8"),
+    ("facilities=99999999999999999999", "the number of facilities must be in 1..10000, not 99999999999999999999"),
+    ("size=5",
+     "'size=5' is not a family: unknown parameter 'size' (known: facilities, clients, links, costs, fixed-cost)"),
+    ("costs=4", "'costs=4' is not a family: '4' is not a range LO..HI (costs)"),
+    ("clients=5 clients=6", "'clients=5 clients=6' is not a family: 'clients' is given twice"),
+])
+def test_a_refused_family_text_says_what_is_wrong(text, message):
+    with pytest.raises(ValueError) as raised:
+        uflgen.parse_family(text)
+    assert str(raised.value) == message
+    with pytest.raises(TypeError, match="^text is a str, not bytes$"):
+        uflgen.parse_family(text.encode())
