@@ -1,7 +1,9 @@
-"""uflgen.solve: the exact solver's answer for codes and matrices, checked against the matrix itself;
-limits, UflLib's solution layout, pickling, solving from several threads at once, and a search
-stopped by a signal."""
+"""uflgen.solve: the exact solver's answer for codes and matrices, checked against the shipped table
+of optima and against the matrix itself; fixed costs, limits, UflLib's solution layout, pickling,
+solving from several threads at once, and a search stopped by a signal."""
 
+import csv
+import pathlib
 import pickle
 import signal
 import time
@@ -13,6 +15,14 @@ import pytest
 import uflgen
 
 FAST = [2, 5, 8]  # codes whose optimum takes well under a second
+OPTIMA_CSV = pathlib.Path(__file__).resolve().parents[2] / "docs" / "optima.csv"
+
+
+@pytest.fixture(scope="module")
+def optima():
+    """Each code's proven optimum and number of open facilities, as the shipped table lists them."""
+    with open(OPTIMA_CSV, newline="") as table:
+        return {int(row["code"]): (int(row["value"]), int(row["open"])) for row in csv.DictReader(table)}
 
 
 def cost_of(g, facilities):
@@ -22,10 +32,11 @@ def cost_of(g, facilities):
 
 
 @pytest.mark.parametrize("code", FAST)
-def test_the_optimum_is_a_solution_of_the_matrix_at_its_cost(code):
+def test_the_optimum_is_the_tables_and_a_solution_of_the_matrix_at_its_cost(code, optima):
     g = uflgen.cost_matrix(code)
     result = uflgen.solve(code)
     assert result.code == code and result.status == "optimal" and result.bound == result.value
+    assert (result.value, len(result.facilities)) == optima[code]
     assert result.facilities == sorted(set(result.facilities)) and 1 <= result.facilities[0]
     assert result.value == cost_of(g, result.facilities)
     assignment = result.assignment
@@ -41,24 +52,37 @@ def test_the_optimum_is_a_solution_of_the_matrix_at_its_cost(code):
             assert cost_of(g, fewer) >= result.value
 
 
-def test_a_matrix_and_its_code_have_the_same_optimum():
+def test_a_matrix_and_its_code_have_the_same_optimum(optima):
     by_code = uflgen.solve(8)
     by_matrix = uflgen.solve(uflgen.cost_matrix(8))
     assert by_matrix.code is None
     assert (by_matrix.value, by_matrix.facilities) == (by_code.value, by_code.facilities)
+    assert by_matrix.value == optima[8][0]
     assert uflgen.solve("$8").facilities == by_code.facilities
 
 
-def test_a_node_limit_stops_with_a_solution_and_a_bound():
-    result = uflgen.solve(3, node_limit=1)
-    assert result.status == "limit"
-    assert result.bound <= result.value
-    assert result.value == cost_of(uflgen.cost_matrix(3), result.facilities)
+@pytest.mark.parametrize("fixed_cost", [401, 10**12])
+def test_a_fixed_cost_above_every_spread_keeps_the_tables_facilities(fixed_cost, optima):
+    # Every client's links spread by at most 4, 400 in all: the fewest facilities stay the
+    # cheapest, each now at the given fixed cost.
+    for code in FAST:
+        value, open_count = optima[code]
+        result = uflgen.solve(code, fixed_cost=fixed_cost)
+        assert result.status == "optimal" and result.method == "cover"
+        assert result.value == value + (fixed_cost - uflgen.FIXED_COST) * open_count
+        assert len(result.facilities) == open_count
+
+
+def test_a_node_limit_stops_with_the_optimum_between_bound_and_value(optima):
+    optimum = optima[3][0]
     # A limit of 0, as in the tool and the library: the first solution found, before any search node.
-    for limits in [{"time_limit": 0}, {"node_limit": 0}]:
-        first = uflgen.solve(3, **limits)
-        assert first.nodes == 0 and first.bound <= first.value
-        assert first.value == cost_of(uflgen.cost_matrix(3), first.facilities)
+    for limits in [{"node_limit": 1}, {"node_limit": 50}, {"time_limit": 0}, {"node_limit": 0}]:
+        result = uflgen.solve(3, **limits)
+        assert result.bound <= optimum <= result.value, limits
+        assert (result.status == "optimal") == (result.bound == result.value), limits
+        assert result.value == cost_of(uflgen.cost_matrix(3), result.facilities), limits
+        assert result.nodes <= limits.get("node_limit", 0)
+    assert uflgen.solve(3, node_limit=1).status == "limit"
     for refused in [-1, float("nan")]:
         with pytest.raises(ValueError, match="time_limit must be a number of seconds, 0 or more"):
             uflgen.solve(3, time_limit=refused)
@@ -88,23 +112,24 @@ def test_threads_solve_at_the_same_time_with_the_same_answers():
 
 
 def test_a_signal_handlers_exception_stops_a_long_search():
-    # Dense and costly: the general branch and bound works for a second or two on it.
-    g = np.random.default_rng(7).integers(0, 3000, size=(100, 100), dtype=np.int32)
-    start = time.perf_counter()
-    whole = uflgen.solve(g)
-    whole_seconds = time.perf_counter() - start
-    assert whole.status == "optimal" and whole.method == "general"
+    # Code 26 with one link of client 1 dearer than the fixed cost: the cover argument fails, and
+    # the general branch and bound does not prove it in minutes, so only a cancelled search ends
+    # soon. Its time limit stands behind the wait: a search that ignores the cancel ends there.
+    g = uflgen.cost_matrix(26)
+    g[np.flatnonzero(g[:, 0] < uflgen.INFINITE_COST)[0], 0] = 4000
+    assert uflgen.solve(g, node_limit=0).method == "general"
 
     def interrupt(signum, frame):
         raise TimeoutError("interrupted")
 
     previous = signal.signal(signal.SIGALRM, interrupt)
     try:
-        signal.setitimer(signal.ITIMER_REAL, whole_seconds / 10)
+        signal.setitimer(signal.ITIMER_REAL, 0.5)
         start = time.perf_counter()
         with pytest.raises(TimeoutError, match="interrupted"):
-            uflgen.solve(g)
-        assert time.perf_counter() - start < whole_seconds / 2
+            uflgen.solve(g, time_limit=60)
+        # Only a search that ignores the cancel takes this long.
+        assert time.perf_counter() - start < 20
     finally:
         signal.setitimer(signal.ITIMER_REAL, 0)
         signal.signal(signal.SIGALRM, previous)

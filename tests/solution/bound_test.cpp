@@ -1,15 +1,19 @@
 // Stopped runs against known optima: whatever stops a run, its bound never passes the optimum and
-// its value never falls below it. The cover method is held against the shipped table, the general
-// method against its own full runs on matrices whose cost spread defeats the cover argument.
+// its value never falls below it. Small matrices are held against brute force at every node limit,
+// the cover method against the shipped table, the general method against its own full runs on
+// matrices whose cost spread defeats the cover argument.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "optima_table.h"
+#include "small_matrices.h"
 #include "solve_methods.h"
 #include "uflgen/generator.h"
 #include "uflgen/solution.h"
@@ -52,6 +56,149 @@ void ExpectBracketed(const CostMatrix& g, const SolveOptions& options, exact::Me
     if (stop.nodes != kNoNodeLimit) {
         EXPECT_LE(s.nodes, stop.nodes);
     }
+}
+
+// What a run stopped at a node limit must keep: the optimum in [bound, value], a value that its
+// facilities really cost, and "optimal" only where the bound has met the value, which is then the
+// optimum.
+::testing::AssertionResult BracketsTheOptimum(const CostMatrix& g, std::int64_t fixedCost, const Solution& s,
+                                              std::int64_t optimum, std::uint64_t nodeLimit) {
+    auto failure = [&] {
+        return ::testing::AssertionFailure() << "node limit " << nodeLimit << ", optimum " << optimum << ": ";
+    };
+    if (s.bound > optimum) return failure() << "bound " << s.bound << " above the optimum";
+    if (s.value < optimum) return failure() << "value " << s.value << " below the optimum";
+    const std::int64_t cost = SolutionCost(g, s.openFacilities, fixedCost);
+    if (cost != s.value) return failure() << "value " << s.value << " but its facilities cost " << cost;
+    if ((s.status == Solution::Status::Optimal) != (s.bound == s.value)) {
+        return failure() << "status " << (s.status == Solution::Status::Optimal ? "optimal" : "limit") << " with bound "
+                         << s.bound << " and value " << s.value;
+    }
+    if (s.nodes > nodeLimit) return failure() << s.nodes << " nodes searched";
+    return ::testing::AssertionSuccess();
+}
+
+struct StoppedCase {
+    std::string name;
+    CostMatrix g;
+    std::int64_t fixedCost;
+    std::int64_t optimum;
+    /// Node limits to stop at; empty: every one from 0 to the number of nodes of the full run.
+    std::vector<std::uint64_t> nodeLimits;
+    /// The methods to run: the cover method where the matrix permits it (Any), the general one.
+    std::vector<exact::Methods> methods = {exact::Methods::Any, exact::Methods::GeneralOnly};
+};
+
+// Kinds of small random matrices: the cover method where larger covers cannot pay (costs 0..4 at
+// 3000), where they may (wide costs, a small fixed cost, few links per client, so that each
+// facility's clients still spread by less), and the general method with small, wide and negative
+// costs.
+const test::SmallCase kStoppedKinds[] = {
+    {"CoverFewest", 11, 16, 0, 4, 3000, 3},     {"CoverBeyondFewest", 11, 16, 0, 20, 50, 2},
+    {"CoverTight", 10, 12, 0, 4, 41},           {"GeneralSmallFixedCost", 10, 14, 0, 4, 3},
+    {"GeneralWideCosts", 10, 12, 0, 1000, 700}, {"GeneralNegativeCosts", 10, 12, -40, 40, 25},
+};
+constexpr int kMatricesOfAKind = 10;
+
+// Twenty clients split exactly among four facilities of five clients each; eight more facilities
+// serve six clients each. The first cover found takes the larger ones and needs five facilities,
+// while the sizes alone show that no three serve everyone (three of six are 18): the first level
+// tried is that of the optimum, the partition.
+CostMatrix ExactPartitionMatrix() {
+    std::mt19937 random(1);
+    std::uniform_int_distribution<int> cost(0, 4);
+    CostMatrix g;
+    g.Fill(InfiniteCost);
+    const int partition[] = {3, 31, 58, 90};
+    for (int j = 1; j <= 20; ++j) g(partition[(j - 1) / 5], j) = cost(random);
+    std::vector<int> clients(20);
+    for (int j = 0; j < 20; ++j) clients[static_cast<std::size_t>(j)] = j + 1;
+    for (const int i : {5, 12, 27, 40, 44, 63, 77, 99}) {
+        std::shuffle(clients.begin(), clients.end(), random);
+        for (int k = 0; k < 6; ++k) g(i, clients[static_cast<std::size_t>(k)]) = cost(random);
+    }
+    return g;
+}
+
+std::vector<StoppedCase> StoppedCases() {
+    std::vector<StoppedCase> cases;
+    // A matrix small enough for brute force, stopped at the given node limits (none: every one).
+    auto small = [&cases](std::string name, const CostMatrix& g, std::int64_t fixedCost,
+                          std::vector<std::uint64_t> nodeLimits) {
+        cases.push_back({std::move(name), g, fixedCost, test::BruteForce(g, fixedCost), std::move(nodeLimits)});
+    };
+    for (const test::SmallCase& kind : kStoppedKinds) {
+        std::mt19937 random(static_cast<std::uint32_t>(std::hash<std::string>()(kind.name)));
+        for (int k = 0; k < kMatricesOfAKind; ++k) {
+            small(std::string(kind.name) + " " + std::to_string(k), test::RandomMatrix(kind, random), kind.fixedCost,
+                  {});
+        }
+    }
+    small("BeyondTheFewest", test::BeyondTheFewestMatrix(), test::kBeyondTheFewestFixedCost, {0});
+    small("OneUnitCheaper", test::OneUnitCheaperMatrix(), test::kOneUnitCheaperFixedCost, {0});
+    small("ExactPartition", ExactPartitionMatrix(), 1000, {});
+    // Code 0 at the largest fixed cost: the table's cover of 12 facilities stays the optimum, and
+    // the general method's scaled sums come nearest to their limit.
+    const test::OptimaRow row = test::ReadOptima(UFLGEN_OPTIMA_CSV).at(0);
+    cases.push_back({"Code0AtTheLargestFixedCost",
+                     MakeInstance(0),
+                     kMaxFixedCost,
+                     row.value + (kMaxFixedCost - kFixedCost) * row.open,
+                     {0, 1, 10, 100, 1000},
+                     {exact::Methods::GeneralOnly}});
+    return cases;
+}
+
+TEST(StoppedRuns, EveryNodeLimitBracketsTheKnownOptimum) {
+    for (const StoppedCase& c : StoppedCases()) {
+        SolveOptions options;
+        options.fixedCost = c.fixedCost;
+        for (const exact::Methods methods : c.methods) {
+            options.nodeLimit = 0;
+            const Solution first = exact::SolveWith(c.g, options, methods);
+            // Where the matrix does not permit the cover method, Any is the general method again.
+            if (methods == exact::Methods::Any && first.method != Solution::Method::Cover) continue;
+            SCOPED_TRACE(c.name + (first.method == Solution::Method::Cover ? ", cover method" : ", general method"));
+            std::vector<std::uint64_t> limits = c.nodeLimits;
+            if (limits.empty()) {
+                options.nodeLimit = kNoNodeLimit;
+                const Solution full = exact::SolveWith(c.g, options, methods);
+                EXPECT_EQ(full.status, Solution::Status::Optimal);
+                EXPECT_EQ(full.value, c.optimum);
+                for (std::uint64_t n = 0; n <= full.nodes; ++n) limits.push_back(n);
+            }
+            for (const std::uint64_t limit : limits) {
+                options.nodeLimit = limit;
+                EXPECT_TRUE(
+                    BracketsTheOptimum(c.g, c.fixedCost, exact::SolveWith(c.g, options, methods), c.optimum, limit));
+            }
+            options.nodeLimit = kNoNodeLimit;
+        }
+    }
+}
+
+// The partition keeps its point only while the first cover is larger than the optimum's: a run
+// stopped at once must then still bound the optimum by the size proven, not by the one found.
+TEST(StoppedRuns, ThePartitionsFirstCoverIsLargerThanItsOptimum) {
+    SolveOptions options;
+    options.fixedCost = 1000;
+    options.nodeLimit = 0;
+    const Solution first = SolveInstance(ExactPartitionMatrix(), options);
+    EXPECT_EQ(first.method, Solution::Method::Cover);
+    EXPECT_EQ(first.openFacilities.size(), 5u);
+    options.nodeLimit = kNoNodeLimit;
+    EXPECT_EQ(SolveInstance(ExactPartitionMatrix(), options).openFacilities, (std::vector<int>{3, 31, 58, 90}));
+}
+
+// The cover method proves code 0 at the largest fixed cost, at the optimum the stopped general
+// runs above are held against.
+TEST(StoppedRuns, CoverMethodProvesCode0AtTheLargestFixedCost) {
+    SolveOptions options;
+    options.fixedCost = kMaxFixedCost;
+    const Solution s = SolveInstance(MakeInstance(0), options);
+    EXPECT_EQ(s.method, Solution::Method::Cover);
+    EXPECT_EQ(s.status, Solution::Status::Optimal);
+    EXPECT_EQ(s.value, 12000000000134);
 }
 
 // 31 codes spread over the table, among them its slowest and those that need 13 facilities.

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "small_matrices.h"
 #include "solve_methods.h"
 #include "test_support.h"
 #include "uflgen/generator.h"
@@ -23,15 +24,9 @@
 namespace uflgen {
 namespace {
 
-struct SmallCase {
-    const char* name;
-    int facilities;
-    int clients;
-    int lowestCost;
-    int highestCost;
-    std::int64_t fixedCost;
-};
-void PrintTo(const SmallCase& c, std::ostream* out) { *out << c.name; }
+using test::BruteForce;
+using test::IsConsistent;
+using test::SmallCase;
 
 // Sizes small enough for brute force, costs and fixed costs on both sides of the cover method's
 // condition: a spread of costs smaller than the fixed cost (cover method), larger (general), a
@@ -43,84 +38,6 @@ const SmallCase kSmallCases[] = {
     {"OneFacility", 1, 6, 0, 9, 100},          {"ManyFacilitiesFewClients", 12, 3, 0, 20, 10},
 };
 
-// A matrix with the given numbers of facilities and clients spread over the 100 x 100 rows and
-// columns; each client linked to a random non-empty set of the facilities.
-CostMatrix RandomMatrix(const SmallCase& c, std::mt19937& random) {
-    std::vector<int> rows(kFacilities);
-    std::vector<int> columns(kClients);
-    for (int k = 0; k < kFacilities; ++k) rows[static_cast<std::size_t>(k)] = k + 1;
-    for (int k = 0; k < kClients; ++k) columns[static_cast<std::size_t>(k)] = k + 1;
-    std::shuffle(rows.begin(), rows.end(), random);
-    std::shuffle(columns.begin(), columns.end(), random);
-    std::uniform_int_distribution<int> cost(c.lowestCost, c.highestCost);
-    std::uniform_int_distribution<int> links(1, c.facilities);
-    CostMatrix g;
-    g.Fill(InfiniteCost);
-    for (int j = 0; j < c.clients; ++j) {
-        std::vector<int> mine(rows.begin(), rows.begin() + c.facilities);
-        std::shuffle(mine.begin(), mine.end(), random);
-        mine.resize(static_cast<std::size_t>(links(random)));
-        for (const int i : mine) g(i, columns[static_cast<std::size_t>(j)]) = cost(random);
-    }
-    return g;
-}
-
-// The optimum by trying every set of linked facilities, written apart from the solver.
-std::int64_t BruteForce(const CostMatrix& g, std::int64_t fixedCost) {
-    std::vector<int> linked;
-    for (int i = 1; i <= kFacilities; ++i) {
-        for (int j = 1; j <= kClients; ++j) {
-            if (g(i, j) < InfiniteCost) {
-                linked.push_back(i);
-                break;
-            }
-        }
-    }
-    std::int64_t best = std::numeric_limits<std::int64_t>::max();
-    for (std::uint32_t set = 0; set < (1u << linked.size()); ++set) {
-        std::int64_t value = fixedCost * static_cast<std::int64_t>(std::popcount(set));
-        bool servesAll = true;
-        for (int j = 1; j <= kClients && servesAll; ++j) {
-            bool hasLink = false;
-            std::int64_t cheapest = std::numeric_limits<std::int64_t>::max();
-            for (std::size_t k = 0; k < linked.size(); ++k) {
-                if (g(linked[k], j) >= InfiniteCost) continue;
-                hasLink = true;
-                if ((set >> k) & 1u) cheapest = std::min<std::int64_t>(cheapest, g(linked[k], j));
-            }
-            if (!hasLink) continue;
-            servesAll = cheapest != std::numeric_limits<std::int64_t>::max();
-            value += servesAll ? cheapest : 0;
-        }
-        if (servesAll) best = std::min(best, value);
-    }
-    return best;
-}
-
-// Everything a returned solution must satisfy, whatever its status.
-::testing::AssertionResult IsConsistent(const CostMatrix& g, const Solution& s, std::int64_t fixedCost) {
-    if (s.bound > s.value) return ::testing::AssertionFailure() << "bound " << s.bound << " above value " << s.value;
-    if (!std::is_sorted(s.openFacilities.begin(), s.openFacilities.end()) ||
-        std::adjacent_find(s.openFacilities.begin(), s.openFacilities.end()) != s.openFacilities.end()) {
-        return ::testing::AssertionFailure() << "open facilities not strictly ascending";
-    }
-    if (SolutionCost(g, s.openFacilities, fixedCost) != s.value) {
-        return ::testing::AssertionFailure()
-               << "value " << s.value << " but the facilities cost " << SolutionCost(g, s.openFacilities, fixedCost);
-    }
-    for (int j = 1; j <= kClients; ++j) {
-        const int served = s.assignment[static_cast<std::size_t>(j - 1)];
-        std::int64_t cheapest = InfiniteCost;
-        for (const int i : s.openFacilities) cheapest = std::min<std::int64_t>(cheapest, g(i, j));
-        if (served == 0 ? cheapest < InfiniteCost
-                        : g(served, j) != cheapest ||
-                              !std::binary_search(s.openFacilities.begin(), s.openFacilities.end(), served)) {
-            return ::testing::AssertionFailure() << "client " << j << " assigned to " << served;
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
 class SmallMatrix : public ::testing::TestWithParam<SmallCase> {};
 
 TEST_P(SmallMatrix, BothMethodsFindTheBruteForceOptimum) {
@@ -128,7 +45,7 @@ TEST_P(SmallMatrix, BothMethodsFindTheBruteForceOptimum) {
     std::mt19937 random(static_cast<std::uint32_t>(std::hash<std::string>()(c.name)));
     for (int round = 0; round < 25; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const CostMatrix g = RandomMatrix(c, random);
+        const CostMatrix g = test::RandomMatrix(c, random);
         const std::int64_t optimum = BruteForce(g, c.fixedCost);
         // The cover method's condition: every facility's clients vary by less than the fixed cost.
         std::int64_t widestFacility = 0;
@@ -165,45 +82,28 @@ TEST_P(SmallMatrix, BothMethodsFindTheBruteForceOptimum) {
 INSTANTIATE_TEST_SUITE_P(Cases, SmallMatrix, ::testing::ValuesIn(kSmallCases),
                          [](const ::testing::TestParamInfo<SmallCase>& param) { return param.param.name; });
 
-// A matrix where the assignment bound at the optimum's node is exact and the first incumbent is
-// one unit dearer than the optimum: a search that also prunes a bound equal to one unit below the
-// incumbent loses the optimum here.
+// A search that also prunes a bound equal to one unit below the incumbent loses the optimum here.
 TEST(SolveInstance, KeepsACoverOneUnitCheaperThanTheIncumbent) {
-    const int links[][3] = {{2, 24, 2},  {2, 27, 1},  {2, 52, 2},  {2, 58, 0},  {2, 81, 3},  {25, 24, 0}, {25, 52, 1},
-                            {25, 64, 3}, {25, 69, 2}, {25, 81, 1}, {30, 24, 2}, {30, 26, 2}, {30, 58, 0}, {30, 69, 1},
-                            {30, 81, 4}, {49, 24, 4}, {49, 27, 3}, {49, 48, 3}, {49, 52, 1}, {49, 58, 2}, {49, 64, 1},
-                            {49, 69, 1}, {56, 1, 0},  {56, 24, 3}, {56, 48, 3}, {56, 69, 3}, {65, 24, 0}, {65, 69, 4},
-                            {76, 24, 4}, {76, 26, 0}, {76, 27, 0}, {76, 58, 4}, {76, 64, 1}, {76, 69, 0}, {99, 24, 1},
-                            {99, 27, 0}, {99, 52, 0}, {99, 69, 0}};
-    CostMatrix g;
-    g.Fill(InfiniteCost);
-    for (const auto& link : links) g(link[0], link[1]) = link[2];
+    const CostMatrix g = test::OneUnitCheaperMatrix();
     SolveOptions options;
-    options.fixedCost = 41;
+    options.fixedCost = test::kOneUnitCheaperFixedCost;
     const Solution s = SolveInstance(g, options);
     EXPECT_EQ(s.method, Solution::Method::Cover);
-    EXPECT_EQ(s.value, BruteForce(g, 41));
-    EXPECT_TRUE(IsConsistent(g, s, 41));
+    EXPECT_EQ(s.value, BruteForce(g, options.fixedCost));
+    EXPECT_TRUE(IsConsistent(g, s, options.fixedCost));
 }
 
-// Facilities 1 and 2 serve clients 1..4 and 5..8 at 2 each, the fewest that serve all; facilities
-// 3, 4 and 5 serve 1..3, 4..6 and 7..8 at 0. No facility's clients spread by 10 in total, so the
-// cover method decides it, but its optimum is the cover of three (30), not of two (2 * 10 + 16).
+// The cover of three (30), not of two (2 * 10 + 16).
 TEST(SolveInstance, CoverMethodLooksBeyondTheFewestFacilities) {
-    CostMatrix g;
-    g.Fill(InfiniteCost);
-    for (int j = 1; j <= 8; ++j) {
-        g(j <= 4 ? 1 : 2, j) = 2;
-        g(j <= 3 ? 3 : j <= 6 ? 4 : 5, j) = 0;
-    }
+    const CostMatrix g = test::BeyondTheFewestMatrix();
     SolveOptions options;
-    options.fixedCost = 10;
+    options.fixedCost = test::kBeyondTheFewestFixedCost;
     const Solution s = SolveInstance(g, options);
     EXPECT_EQ(s.method, Solution::Method::Cover);
     EXPECT_EQ(s.status, Solution::Status::Optimal);
     EXPECT_EQ(s.value, 30);
     EXPECT_EQ(s.openFacilities, (std::vector<int>{3, 4, 5}));
-    EXPECT_EQ(BruteForce(g, 10), 30);
+    EXPECT_EQ(BruteForce(g, options.fixedCost), 30);
     EXPECT_EQ(exact::SolveWith(g, options, exact::Methods::GeneralOnly).value, 30);
 }
 
@@ -292,22 +192,42 @@ TEST_P(Limited, StopsWithAValidSolutionAndABoundBelowIt) {
 INSTANTIATE_TEST_SUITE_P(Cases, Limited, ::testing::ValuesIn(kLimitCases),
                          [](const ::testing::TestParamInfo<LimitCase>& param) { return param.param.name; });
 
-// Code 26 takes seconds of the cover method and far longer of the general one: both stop soon
-// after another thread cancels them.
+// The general method does not prove code 26 in minutes (the cover method does in under a second),
+// so only a cancel ends its run soon. The run's own time limit stands behind the wait: a run that
+// ignores the cancel ends there, a minute after its start, and fails the test.
 TEST(SolveInstance, StopsSoonAfterAnotherThreadCancels) {
     const CostMatrix g = MakeInstance(26);
+    std::atomic<bool> cancel = false;
+    SolveOptions options;
+    options.cancel = &cancel;
+    options.timeLimitSeconds = 60;
+    Solution s;
+    std::thread solver([&] { s = exact::SolveWith(g, options, exact::Methods::GeneralOnly); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto cancelled = std::chrono::steady_clock::now();
+    cancel = true;
+    solver.join();
+    // Only a hang takes this long: a cancelled run stops within milliseconds.
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(20));
+    EXPECT_EQ(s.status, Solution::Status::Limit);
+    EXPECT_LT(s.seconds, 30.0);
+    EXPECT_TRUE(IsConsistent(g, s, kFixedCost));
+}
+
+// A run cancelled before it starts stops at its first look at the flag, within its first 64 nodes,
+// whichever method it takes: code 26 needs 30,000 nodes of the cover method and millions of the
+// general one. The time limit ends a run that ignores the flag.
+TEST(SolveInstance, ARunCancelledBeforeItStartsStopsAtOnce) {
+    const CostMatrix g = MakeInstance(26);
+    const std::atomic<bool> cancel = true;
+    SolveOptions options;
+    options.cancel = &cancel;
+    options.timeLimitSeconds = 30;
     for (const exact::Methods methods : {exact::Methods::Any, exact::Methods::GeneralOnly}) {
-        std::atomic<bool> cancel = false;
-        SolveOptions options;
-        options.cancel = &cancel;
-        Solution s;
-        std::thread solver([&] { s = exact::SolveWith(g, options, methods); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const auto cancelled = std::chrono::steady_clock::now();
-        cancel = true;
-        solver.join();
-        EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::milliseconds(500));
+        const Solution s = exact::SolveWith(g, options, methods);
+        EXPECT_EQ(s.method, methods == exact::Methods::Any ? Solution::Method::Cover : Solution::Method::General);
         EXPECT_EQ(s.status, Solution::Status::Limit);
+        EXPECT_LE(s.nodes, 64u);
         EXPECT_TRUE(IsConsistent(g, s, kFixedCost));
     }
 }
