@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "mask_generator.h"
+#include "uflgen/family.h"
 #include "uflgen/generator.h"
+#include "uflgen/instance.h"
 #include "uflgen/instance_text.h"
 #include "uflgen/links.h"
 
@@ -34,6 +36,38 @@ void BM_GenerateLinks(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GenerateLinks);
+
+// The family's generator for the default family, beside BM_GenerateLinks: the same links through
+// the loop that serves every size.
+void BM_GenerateFamily(benchmark::State& state, uflgen::Family family) {
+    uflgen::Instance instance;
+    uflgen::RandomSource random;
+    std::int32_t code = 0;
+    for (auto _ : state) {
+        uflgen::GenerateInstance(code++, family, instance, random);
+        benchmark::DoNotOptimize(&instance);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * family.clients * family.links);  // links
+}
+BENCHMARK_CAPTURE(BM_GenerateFamily, default, uflgen::kDefaultFamily);
+BENCHMARK_CAPTURE(BM_GenerateFamily, 1000x1000x100, uflgen::Family{1000, 1000, 100, 0, 4, 3000});
+BENCHMARK_CAPTURE(BM_GenerateFamily, 10000x100x10000, uflgen::Family{10000, 100, 10000, 0, 4, 3000});
+
+// A family's text straight from its code, beside BM_GenerateText for the default family.
+void BM_GenerateFamilyText(benchmark::State& state, uflgen::Family family) {
+    const std::unique_ptr<char[]> buffer(new char[uflgen::InstanceTextBound(family)]);
+    std::int32_t code = 0;
+    std::int64_t bytes = 0;
+    for (auto _ : state) {
+        bytes += static_cast<std::int64_t>(uflgen::GenerateInstanceText(code++, family, buffer.get()));
+        benchmark::DoNotOptimize(buffer.get());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK_CAPTURE(BM_GenerateFamilyText, default, uflgen::kDefaultFamily);
+BENCHMARK_CAPTURE(BM_GenerateFamilyText, 1000x1000x100, uflgen::Family{1000, 1000, 100, 0, 4, 3000});
 
 void BM_RenderSparseText(benchmark::State& state) {
     const uflgen::CostMatrix g = uflgen::MakeInstance(332);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "generator/family_draws.h"
 #include "test_support.h"
 #include "uflgen/instance.h"
 #include "uflgen/links.h"
@@ -84,6 +85,33 @@ TEST(FamilyGeneration, GivesTheWorkedExampleOfSevenFacilitiesAndFiveClients) {
     for (int j = 1; j <= 5; ++j) EXPECT_EQ(PairsOf(instance.Client(j)), expected[static_cast<std::size_t>(j) - 1]) << j;
 }
 
+// The loop that serves every size, called directly: the public functions hand the default family's
+// matrix to the fixed-size generator.
+std::vector<Pairs> DrawnByTheGeneralLoop(std::int32_t code, const Family& family, RandomSource& random) {
+    std::vector<Pairs> clients;
+    detail::DrawFamilyInstance(code, family, random, [&clients](int j, const Link* links, std::size_t count) {
+        EXPECT_EQ(static_cast<std::size_t>(j), clients.size() + 1);
+        clients.push_back(PairsOf(ClientLinks(links, count)));
+    });
+    return clients;
+}
+
+TEST(FamilyGeneration, DrawsTheDefaultFamilyInTheGeneralLoopExactlyAsTheFixedSizeGenerator) {
+    LinkTable table;
+    for (std::int32_t code = -150; code < 150; ++code) {
+        const std::int32_t c = code * 7919 + (code < 0 ? -1000000 : 0);
+        RandomSource familySource;
+        RandomSource fixedSource;
+        const std::vector<Pairs> drawn = DrawnByTheGeneralLoop(c, kDefaultFamily, familySource);
+        GenerateInstance(c, table, fixedSource);
+        ASSERT_EQ(drawn.size(), static_cast<std::size_t>(kClients));
+        for (int j = 1; j <= kClients; ++j) {
+            ASSERT_EQ(drawn[static_cast<std::size_t>(j) - 1], PairsOf(table.Client(j))) << c;
+        }
+        EXPECT_EQ(familySource.State(), fixedSource.State()) << c;
+    }
+}
+
 TEST(FamilyGeneration, GivesTheDefaultFamilyExactlyTheFixedSizeLinks) {
     // One instance reused across sizes: a larger family's storage must not leak into the default one.
     Instance instance;
@@ -111,11 +139,14 @@ TEST(FamilyGeneration, AgreesWithALiteralReadingOfTheRulesForOtherFamilies) {
     const Family families[] = {
         MakeFamily(1, 1, 1, 0, 0),          MakeFamily(7, 5, 3, 0, 9),         MakeFamily(1, 10000, 1, 7, 7),
         MakeFamily(10000, 1, 10, 0, 4),     MakeFamily(300, 50, 50, 0, 49999), MakeFamily(40, 30, 40, 49999, 49999),
-        MakeFamily(64, 20, 33, 100, 49999), MakeFamily(2, 3, 1, 0, 1),
+        MakeFamily(64, 20, 33, 100, 49999), MakeFamily(2, 3, 1, 0, 1),         MakeFamily(100, 100, 10, 0, 4, 0),
     };
     for (const Family& family : families) {
         for (const std::int32_t code : {332, 0, -1, 2147483647}) {
             const ReferenceResult expected = ReferenceGenerate(code, family);
+            RandomSource loopSource;
+            EXPECT_EQ(DrawnByTheGeneralLoop(code, family, loopSource), expected.clients) << FamilyText(family);
+            EXPECT_EQ(loopSource.State(), expected.lastState) << FamilyText(family);
             RandomSource random;
             const Instance got = [&] {
                 Instance instance;

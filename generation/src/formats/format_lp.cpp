@@ -24,14 +24,15 @@ void WriteLpOf(const Links& links, std::int32_t code, std::string& text) {
     const int facilities = links.Facilities();
     const int clients = links.Clients();
     const std::size_t linkCount = links.TotalLinks();
+    const std::int64_t fixedCost = links.FixedCost();
     const std::size_t name = NameSize(facilities, clients);
     const std::size_t bound =
         6 * kCommentBound + std::size_t(facilities) * (4 + kFixedCostDigits + name + kTermBreak.size() + 10) +
         std::size_t(clients) * (name + 4 + kLeftOutBound) +
         linkCount * (4 + kEntryDigits + 1 + name + kTermBreak.size() + 3 + name + 3 + 2 * name + 16);
-    AppendBounded(text, bound, [&](TextOut& out) {
+    AppendBounded(text, bound, [&](TextOut out) {
         out.Put("\\ ");
-        PutModelSummary(out, code, facilities, clients, links.FixedCost());
+        PutModelSummary(out, code, facilities, clients, fixedCost);
         out.Put("\n\\ ");
         out.Put(kModelLegend);
         out.Put("\nMinimize\n obj:");
@@ -41,7 +42,7 @@ void WriteLpOf(const Links& links, std::int32_t code, std::string& text) {
         };
         for (int i = 1; i <= facilities; ++i) {
             out.Put(i == 1 ? std::string_view(" ") : std::string_view(" + "));
-            out.PutNumber(links.FixedCost());
+            out.PutNumber(fixedCost);
             out.PutName(" open_", i);
             breakLine();
         }
@@ -99,6 +100,7 @@ void WriteLpOf(const Links& links, std::int32_t code, std::string& text) {
             if (i % kTermsPerLine == 0 || i == facilities) out.Put('\n');
         }
         out.Put("End\n");
+        return out;
     });
 }
 

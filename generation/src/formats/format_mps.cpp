@@ -23,7 +23,7 @@ void WriteMpsOf(const Links& links, std::int32_t code, std::string& text) {
     const std::size_t bound = 4 * kCommentBound + std::size_t(clients) * (kLeftOutBound + 2 * entry) +
                               std::size_t(facilities) * (2 * entry + kFixedCostDigits) +
                               links.TotalLinks() * (name + 4 + 4 * entry);
-    AppendBounded(text, bound, [&](TextOut& out) {
+    AppendBounded(text, bound, [&](TextOut out) {
         out.Put("* ");
         PutModelSummary(out, code, facilities, clients, links.FixedCost());
         out.Put("\n* ");
@@ -93,6 +93,7 @@ void WriteMpsOf(const Links& links, std::int32_t code, std::string& text) {
             out.Put(" 1\n");
         }
         out.Put("ENDATA\n");
+        return out;
     });
 }
 

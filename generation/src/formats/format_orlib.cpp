@@ -13,15 +13,17 @@ namespace detail {
 
 namespace {
 
-// Client j's entries for facilities 1..n: the matrix's own, or InfiniteCost where unlinked.
-void FillColumn(const ModelLinks& links, int j, std::vector<std::int32_t>& column) {
-    const CostMatrix& g = links.Model().Costs();
-    for (int i = 1; i <= kFacilities; ++i) column[static_cast<std::size_t>(i) - 1] = g(i, j);
+// Client j's entries for facilities 1..n, ten a line: the matrix's own, or InfiniteCost where
+// unlinked (through a column of the instance's size).
+void PutClientCosts(TextOut& out, const ModelMatrix& matrix, int j, std::vector<std::int32_t>&) {
+    const CostMatrix& g = matrix.Model().Costs();
+    PutTenALine(out, kFacilities, [&g, j](std::size_t k) { return g(static_cast<int>(k) + 1, j); });
 }
 
-void FillColumn(const Instance& instance, int j, std::vector<std::int32_t>& column) {
+void PutClientCosts(TextOut& out, const Instance& instance, int j, std::vector<std::int32_t>& column) {
     std::fill(column.begin(), column.end(), InfiniteCost);
     for (const Link& link : instance.Client(j)) column[static_cast<std::size_t>(link.facility) - 1] = link.cost;
+    PutTenALine(out, column.size(), [&column](std::size_t k) { return column[k]; });
 }
 
 template <class Links>
@@ -32,7 +34,7 @@ void WriteOrLibOf(const Links& links, std::string& text) {
     const std::size_t bound =
         32 + n * (8 + kFixedCostDigits) + std::size_t(clients) * (4 + n * (1 + kEntryDigits) + n / 10 + 1);
     std::vector<std::int32_t> column(n);
-    AppendBounded(text, bound, [&](TextOut& out) {
+    AppendBounded(text, bound, [&](TextOut out) {
         out.Put(' ');
         out.PutNumber(facilities);
         out.Put(' ');
@@ -49,22 +51,16 @@ void WriteOrLibOf(const Links& links, std::string& text) {
             out.Put(' ');
             out.PutNumber(kOrLibDemand);
             out.Put('\n');
-            FillColumn(links, j, column);
-            for (std::size_t i = 0; i < n; i += 10) {
-                for (std::size_t k = i; k < std::min(i + 10, n); ++k) {
-                    out.Put(' ');
-                    out.PutEntry(column[k]);
-                }
-                out.Put('\n');
-            }
+            PutClientCosts(out, links, j, column);
         }
+        return out;
     });
 }
 
 }  // namespace
 
 void WriteOrLib(const UflModel& model, std::int32_t /*code*/, std::string& text) {
-    WriteOrLibOf(ModelLinks(model), text);
+    WriteOrLibOf(ModelMatrix(model), text);
 }
 
 void WriteOrLibInstance(const Instance& instance, std::int32_t /*code*/, std::string& text) {

@@ -18,7 +18,7 @@ namespace {
 // Facility i's entries for clients 1..m: the matrix's own row, or InfiniteCost where unlinked.
 class Rows {
 public:
-    explicit Rows(const ModelLinks& links) : m_g(&links.Model().Costs()) {}
+    explicit Rows(const ModelMatrix& matrix) : m_g(&matrix.Model().Costs()) {}
     explicit Rows(const Instance& instance)
         : m_byFacility(std::in_place, instance), m_row(static_cast<std::size_t>(instance.Clients())) {}
 
@@ -44,7 +44,7 @@ void WriteSimpleOf(const Links& links, std::int32_t code, std::string& text) {
         48 + kEntryDigits +
         std::size_t(facilities) * (8 + kFixedCostDigits + std::size_t(clients) * (1 + kEntryDigits) + 1);
     Rows rows(links);
-    AppendBounded(text, bound, [&](TextOut& out) {
+    AppendBounded(text, bound, [&](TextOut out) {
         out.Put("FILE: uflgen_");
         out.PutNumber(code);
         out.Put('\n');
@@ -63,13 +63,14 @@ void WriteSimpleOf(const Links& links, std::int32_t code, std::string& text) {
             }
             out.Put('\n');
         }
+        return out;
     });
 }
 
 }  // namespace
 
 void WriteSimple(const UflModel& model, std::int32_t code, std::string& text) {
-    WriteSimpleOf(ModelLinks(model), code, text);
+    WriteSimpleOf(ModelMatrix(model), code, text);
 }
 
 void WriteSimpleInstance(const Instance& instance, std::int32_t code, std::string& text) {

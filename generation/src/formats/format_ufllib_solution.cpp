@@ -45,13 +45,14 @@ void AppendUflLibSolutionText(const UflLibSolution& solution, std::string& text)
                                         " for every client, not " + std::to_string(facility));
         }
     }
-    AppendBounded(text, kClients * 3 + 24, [&solution](TextOut& out) {
+    AppendBounded(text, kClients * 3 + 24, [&solution](TextOut out) {
         for (const int facility : solution.assignment) {
             out.PutSmall(facility - 1);
             out.Put(' ');
         }
         out.PutNumber(solution.cost);
         out.Put('\n');
+        return out;
     });
 }
 

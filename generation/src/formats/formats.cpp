@@ -1,9 +1,11 @@
 // The table of formats and the dispatch to their writers.
 #include "uflgen/formats.h"
 
+#include <charconv>
 #include <stdexcept>
 
 #include "format_functions.h"
+#include "text_append.h"
 #include "uflgen/instance_text.h"
 
 namespace uflgen {
@@ -63,5 +65,11 @@ void AppendInstanceText(InstanceFormat format, std::int32_t code, const CostMatr
 void AppendInstanceText(InstanceFormat format, std::int32_t code, const Instance& instance, std::string& text) {
     InstanceFormatInfoOf(format).writeInstance(instance, code, text);
 }
+
+namespace detail {
+
+char* PutLargeIndex(char* out, int k) noexcept { return std::to_chars(out, out + 16, k).ptr; }
+
+}  // namespace detail
 
 }  // namespace uflgen

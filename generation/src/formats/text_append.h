@@ -33,6 +33,9 @@ inline constexpr std::size_t NameSize(int facilities, int clients) noexcept {
     return 7 + DigitsOf(facilities) + 1 + DigitsOf(clients);
 }
 
+/// Writes the decimal digits of k and returns their end (formats.cpp).
+char* PutLargeIndex(char* out, int k) noexcept;
+
 struct SmallNumber {
     std::array<char, 4> digits{};
     std::uint8_t size = 0;
@@ -91,34 +94,45 @@ public:
         }
     }
 
+    /// A facility or client number: 1..100 from the table, a larger one out of line, so that the
+    /// names' code stays as small as the default size needs.
+    void PutIndex(int k) noexcept {
+        if (static_cast<unsigned>(k) <= 100u) [[likely]] {
+            PutSmall(k);
+        } else {
+            m_out = PutLargeIndex(m_out, k);
+        }
+    }
+
     /// prefix and i: open_i, demand_j.
     template <std::size_t N>
     void PutName(const char (&prefix)[N], int i) noexcept {
         Put(prefix);
-        PutNumber(i);
+        PutIndex(i);
     }
 
     /// prefix, i, '_', j: assign_i_j, link_i_j.
     template <std::size_t N>
     void PutPairName(const char (&prefix)[N], int i, int j) noexcept {
         Put(prefix);
-        PutNumber(i);
+        PutIndex(i);
         Put('_');
-        PutNumber(j);
+        PutIndex(j);
     }
 
 private:
     char* m_out;
 };
 
-/// Appends to text what write(TextOut&) writes, at most bound bytes, through a buffer of the
-/// thread's own that grows to the largest bound it has met.
+/// Appends to text what write(TextOut) writes, at most bound bytes, through a buffer of the
+/// thread's own that grows to the largest bound it has met. write takes the cursor by value and
+/// returns it where it ended: a cursor of its own, which no byte it writes can alias, stays in a
+/// register where a reference would be reloaded after every store.
 template <class Write>
 void AppendBounded(std::string& text, std::size_t bound, Write&& write) {
     thread_local std::vector<char> buffer;
     if (buffer.size() < bound + kSlack) buffer.resize(bound + kSlack);
-    TextOut out(buffer.data());
-    write(out);
+    const TextOut out = write(TextOut(buffer.data()));
     const auto size = static_cast<std::size_t>(out.End() - buffer.data());
     // A text beyond its bound is a writer's fault that may have overwritten memory: stop at once
     // (the tests write the longest text of every format, so a wrong bound shows there).
@@ -133,22 +147,52 @@ inline const LinkTable& LinksOf(const UflModel& model) {
     return links;
 }
 
-/// A model's links as the writers take those of an instance (instance.h): sizes, fixed cost and
-/// each client's links. Dense formats write the model's own entries (DenseRow), which keep any
-/// value the matrix holds beyond InfiniteCost.
-class ModelLinks {
+/// A model's matrix as the dense writers take an instance: sizes, fixed cost and every entry.
+class ModelMatrix {
 public:
-    explicit ModelLinks(const UflModel& model) : m_model(model), m_links(LinksOf(model)) {}
+    explicit ModelMatrix(const UflModel& model) noexcept : m_model(model) {}
     [[nodiscard]] int Facilities() const noexcept { return kFacilities; }
     [[nodiscard]] int Clients() const noexcept { return kClients; }
     [[nodiscard]] std::int64_t FixedCost() const noexcept { return m_model.FixedCost(); }
-    [[nodiscard]] ClientLinks Client(int j) const noexcept { return m_links.Client(j); }
-    [[nodiscard]] std::size_t TotalLinks() const noexcept { return m_links.Total(); }
     [[nodiscard]] const UflModel& Model() const noexcept { return m_model; }
 
 private:
     const UflModel& m_model;
+};
+
+/// Writes count entries, ten a line, each after a blank: entry(k) for k = 0..count - 1.
+template <class Entry>
+void PutTenALine(TextOut& out, std::size_t count, Entry&& entry) {
+    std::size_t k = 0;
+    for (; k + 10 <= count; k += 10) {
+        for (std::size_t m = k; m < k + 10; ++m) {
+            out.Put(' ');
+            out.PutEntry(entry(m));
+        }
+        out.Put('\n');
+    }
+    if (k == count) return;
+    for (; k < count; ++k) {
+        out.Put(' ');
+        out.PutEntry(entry(k));
+    }
+    out.Put('\n');
+}
+
+/// A model's links as the writers take those of an instance (instance.h): sizes, fixed cost and
+/// each client's links.
+class ModelLinks {
+public:
+    explicit ModelLinks(const UflModel& model) : m_links(LinksOf(model)), m_fixedCost(model.FixedCost()) {}
+    [[nodiscard]] int Facilities() const noexcept { return kFacilities; }
+    [[nodiscard]] int Clients() const noexcept { return kClients; }
+    [[nodiscard]] std::int64_t FixedCost() const noexcept { return m_fixedCost; }
+    [[nodiscard]] ClientLinks Client(int j) const noexcept { return m_links.Client(j); }
+    [[nodiscard]] std::size_t TotalLinks() const noexcept { return m_links.Total(); }
+
+private:
     const LinkTable& m_links;
+    std::int64_t m_fixedCost;
 };
 
 /// Each facility's links, ascending client: the instance's links turned around, for the writers
@@ -206,7 +250,7 @@ inline constexpr std::string_view kModelLegend =
 inline void PutLeftOutClient(TextOut& out, int j) {
     out.PutName("demand_", j);
     out.Put(" left out: client ");
-    out.PutNumber(j);
+    out.PutIndex(j);
     out.Put(" has no link and takes no part");
 }
 inline constexpr std::size_t kLeftOutBound = 80;

@@ -99,6 +99,24 @@ bool operator==(const Instance& a, const Instance& b) noexcept {
 
 void GenerateInstance(std::int32_t code, const Family& family, Instance& instance, RandomSource& random) {
     CheckFamily(family);
+    if (HasDefaultMatrix(family)) {
+        // The same draws through the fixed-size generator, which looks two draws ahead and marks
+        // facilities in a 100-bit mask: several times faster than the loop for every size.
+        thread_local LinkTable table;
+        GenerateInstance(code, table, random);
+        instance.m_facilities = kFacilities;
+        instance.m_clients = kClients;
+        instance.m_fixedCost = family.fixedCost;
+        instance.m_appended = kClients;
+        instance.m_links.clear();
+        instance.m_ends.resize(kClients);
+        for (int j = 1; j <= kClients; ++j) {
+            const ClientLinks links = table.Client(j);
+            instance.m_links.insert(instance.m_links.end(), links.begin(), links.end());
+            instance.m_ends[static_cast<std::size_t>(j) - 1] = instance.m_links.size();
+        }
+        return;
+    }
     const auto m = static_cast<std::size_t>(family.clients);
     const auto k = static_cast<std::size_t>(family.links);
     instance.m_facilities = family.facilities;
@@ -135,6 +153,7 @@ std::size_t InstanceTextBound(const Family& family) {
 
 std::size_t GenerateInstanceText(std::int32_t code, const Family& family, char* out, RandomSource& random) {
     CheckFamily(family);
+    if (HasDefaultMatrix(family)) return GenerateInstanceText(code, out, random);  // the same bytes, faster
     char* end = detail::PutHeaderLine(out);
     detail::DrawFamilyInstance(code, family, random, [&end](int j, const Link* links, std::size_t count) {
         for (std::size_t k = 0; k < count; ++k) end = detail::PutSeparatedDataLine(end, links[k], j);
