@@ -296,12 +296,12 @@ private:
 
 }  // namespace
 
-Family FamilyArgument(const FamilyKeywords& given) {
-    // None, or a keyword the function lacks, is the default family's value.
+Family FamilyArgument(const FamilyKeywords& given, const Family& base) {
+    // None, or a keyword the function lacks, takes the base family's value.
     auto keyword = [](py::handle value) { return value && !value.is_none() ? value : py::handle(); };
     const FamilyKeywords keywords{keyword(given.facilities), keyword(given.clients), keyword(given.links),
                                   keyword(given.costs), keyword(given.fixedCost)};
-    Family family;
+    Family family = base;
     FamilyFields fields;
     if (keywords.facilities) family.facilities = fields.Field<int>(keywords.facilities, "facilities");
     if (keywords.clients) family.clients = fields.Field<int>(keywords.clients, "clients");

@@ -84,7 +84,8 @@ struct FamilyKeywords {
 
 /// The family of the keywords: each an int by the one rule (TypeError naming the keyword), the
 /// whole family within its ranges (ValueError in CheckFamily's words, with the value given).
-[[nodiscard]] Family FamilyArgument(const FamilyKeywords& keywords);
+/// A keyword not given (or None) takes base's value.
+[[nodiscard]] Family FamilyArgument(const FamilyKeywords& keywords, const Family& base = kDefaultFamily);
 
 /// The family of a text in its one form (ParseFamily); ValueError in its words otherwise.
 [[nodiscard]] Family FamilyTextArgument(py::handle text, const char* argument);

@@ -128,29 +128,85 @@ py::list Formats() {
 
 // --- reading ------------------------------------------------------------------------------------
 
-MatrixArray ParseInstance(py::handle data, py::handle formatName, py::handle nameText) {
+/// What the family keywords of a reader ask of the instance it reads.
+struct ReadFamily {
+    InstanceReadOptions options;  // the sizes and the fixed cost the file must state
+    std::optional<int> links;     // links per client
+    std::optional<std::pair<std::int32_t, std::int32_t>> costs;
+};
+
+/// The keywords of a reader: each one given is what the file must hold; None is what the file says.
+ReadFamily ReadFamilyOf(const FamilyKeywords& keywords) {
+    // Checked as a family in which the keywords not given cannot fail (one link per client).
+    Family base = kDefaultFamily;
+    base.links = 1;
+    const Family family = FamilyArgument(keywords, base);
+    auto given = [](py::handle value) { return value && !value.is_none(); };
+    ReadFamily read;
+    if (given(keywords.facilities)) read.options.facilities = family.facilities;
+    if (given(keywords.clients)) read.options.clients = family.clients;
+    if (given(keywords.fixedCost)) read.options.fixedCost = family.fixedCost;
+    if (given(keywords.links)) read.links = family.links;
+    if (given(keywords.costs)) read.costs = std::make_pair(family.costLow, family.costHigh);
+    return read;
+}
+
+/// Throws EFormatError naming the file where the instance read is not of the links and costs asked.
+void CheckReadFamily(const Instance& instance, const ReadFamily& family, const std::string& name) {
+    for (int j = 1; j <= instance.Clients(); ++j) {
+        const ClientLinks links = instance.Client(j);
+        if (family.links && static_cast<int>(links.size()) != *family.links) {
+            throw EFormatError(name, 0,
+                               "client " + std::to_string(j) + " with " + std::to_string(*family.links) + " links",
+                               std::to_string(links.size()) + " links");
+        }
+        for (const Link& link : links) {
+            if (family.costs && (link.cost < family.costs->first || link.cost > family.costs->second)) {
+                throw EFormatError(
+                    name, 0,
+                    "the costs " + std::to_string(family.costs->first) + ".." + std::to_string(family.costs->second),
+                    "the cost " + std::to_string(link.cost) + " of facility " + std::to_string(link.facility) +
+                        " for client " + std::to_string(j));
+            }
+        }
+    }
+}
+
+/// The array of an instance read.
+MatrixArray ArrayOfRead(const Instance& instance) {
+    MatrixArray array = NewMatrixArray(instance.Facilities(), instance.Clients());
+    const Unlocked unlocked;
+    FillMatrix(instance, array.mutable_data());
+    return array;
+}
+
+MatrixArray ParseInstance(py::handle data, py::handle formatName, py::handle nameText, const FamilyKeywords& keywords) {
     RequireNumpy("parse_instance");
     const std::string_view text = BytesArgument(data, "data");
     const std::optional<InstanceFormat> format = FormatArgument(formatName, true);
     const std::string name = TextArgument(nameText, "name");
-    CostMatrix g;
+    const ReadFamily family = ReadFamilyOf(keywords);
+    std::optional<Instance> instance;
     {
         const Unlocked unlocked;
-        g = ReadInstanceText(text, name, format);
+        instance = ReadSizedInstanceText(text, name, format, family.options);
+        CheckReadFamily(*instance, family, name);
     }
-    return ArrayOf(g);
+    return ArrayOfRead(*instance);
 }
 
-MatrixArray ReadInstance(py::handle path, py::handle formatName) {
+MatrixArray ReadInstance(py::handle path, py::handle formatName, const FamilyKeywords& keywords) {
     RequireNumpy("read_instance");
     const std::string file = PathArgument(path, "path");
     const std::optional<InstanceFormat> format = FormatArgument(formatName, true);
-    CostMatrix g;
+    const ReadFamily family = ReadFamilyOf(keywords);
+    std::optional<Instance> instance;
     {
         const Unlocked unlocked;
-        g = ReadInstanceFile(file, format);
+        instance = ReadSizedInstanceFile(file, format, family.options);
+        CheckReadFamily(*instance, family, file);
     }
-    return ArrayOf(g);
+    return ArrayOfRead(*instance);
 }
 
 /// A solution read as (assignment, cost).
@@ -421,16 +477,37 @@ PYBIND11_MODULE(_uflgen, m) {
         py::kw_only(), FAMILY_KEYWORDS,
         "The one text form of the family of the keywords (all five parameters), which parse_family reads.");
     m.def("formats", &Formats, "Every format as (name, extension, description), in the order help texts list them.");
-    m.def("parse_instance", &ParseInstance, py::arg("data"), py::arg("format") = py::none(),
-          py::arg("name") = "<bytes>",
-          "The matrix of an instance text in any format the library writes (told from its start unless format\n"
-          "names it). Raises FormatError naming name, the line and what was expected.");
-    m.def("read_instance", &ReadInstance, py::arg("path"), py::arg("format") = py::none(),
-          "The cost matrix of an instance file in any format the library writes (told from its start unless\n"
-          "format names it); path is a str, bytes or os.PathLike. The file is read as the tool reads it, up\n"
-          "to 64 MiB: a larger one (or an endless one such as /dev/zero) raises OSError (errno EFBIG)\n"
-          "without being read whole. Raises OSError when the file cannot be read, and FormatError naming\n"
-          "the file, the line and what was expected when it is not what the library writes.");
+    const std::string readFamilyDoc =
+        "\n\nThe family keywords say what the file must hold: facilities and clients the sizes (which the\n"
+        "instance text, stating none, takes; by default it has the highest facility and client it lists),\n"
+        "fixed_cost the fixed cost where the format states one, links the links of every client and costs\n"
+        "(lo, hi) their range. None (the default) takes what the file says.";
+    m.def(
+        "parse_instance",
+        [](py::handle data, py::handle format, py::handle name, py::handle facilities, py::handle clients,
+           py::handle links, py::handle costs, py::handle fixedCost) {
+            return ParseInstance(data, format, name, {facilities, clients, links, costs, fixedCost});
+        },
+        py::arg("data"), py::arg("format") = py::none(), py::arg("name") = "<bytes>", py::kw_only(), FAMILY_KEYWORDS,
+        ("The n x m matrix of an instance text in any format the library writes (told from its start unless\n"
+         "format names it). Raises FormatError naming name, the line and what was expected." +
+         readFamilyDoc)
+            .c_str());
+    m.def(
+        "read_instance",
+        [](py::handle path, py::handle format, py::handle facilities, py::handle clients, py::handle links,
+           py::handle costs, py::handle fixedCost) {
+            return ReadInstance(path, format, {facilities, clients, links, costs, fixedCost});
+        },
+        py::arg("path"), py::arg("format") = py::none(), py::kw_only(), FAMILY_KEYWORDS,
+        ("The n x m matrix of an instance file in any format the library writes (told from its start unless\n"
+         "format names it); path is a str, bytes or os.PathLike. The file is read as the tool reads it, up to\n"
+         "a limit that grows with the sizes given (64 MiB for 100 x 100 and the like, 1 GiB without sizes):\n"
+         "a larger file, or an endless one such as /dev/zero, raises OSError (errno EFBIG) without being\n"
+         "read whole. Raises OSError when the file cannot be read, and FormatError naming the file, the line\n"
+         "and what was expected when it is not what the library writes." +
+         readFamilyDoc)
+            .c_str());
     m.def("read_ufllib_solution", &ReadUflLibSolution, py::arg("path"),
           "A solution file in UflLib's layout as parse_ufllib_solution gives it, read as the tool reads it,\n"
           "up to 1 MiB: a larger file raises OSError (errno EFBIG).");

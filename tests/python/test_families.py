@@ -199,3 +199,45 @@ def test_a_refused_family_text_says_what_is_wrong(text, message):
     assert str(raised.value) == message
     with pytest.raises(TypeError, match="^text is a str, not bytes$"):
         uflgen.parse_family(text.encode())
+
+
+@pytest.mark.parametrize("family", FAMILIES, ids=FAMILY_IDS)
+@pytest.mark.parametrize("name", sorted(TEXT_OF))
+def test_every_format_of_a_family_reads_back_as_its_matrix(name, family, tmp_path):
+    g = uflgen.cost_matrix(-5, **family)
+    text = TEXT_OF[name](-5, **family)
+    read = uflgen.parse_instance(text, **family)
+    assert read.dtype == np.int32 and read.shape == g.shape
+    np.testing.assert_array_equal(read, g)
+    path = tmp_path / "instance"
+    path.write_bytes(text)
+    np.testing.assert_array_equal(uflgen.read_instance(path, format=name, **family), g)
+    if name == "sparse":
+        # The instance text states no sizes: without them it has the highest facility and client it lists.
+        listed = np.flatnonzero((g != uflgen.INFINITE_COST).any(axis=1)).max() + 1
+        np.testing.assert_array_equal(uflgen.parse_instance(text), g[:listed])
+    else:
+        np.testing.assert_array_equal(uflgen.parse_instance(text), g)
+
+
+# (the text, the reader's keywords, what the refusal expected, what it found)
+WRONG_FAMILY = [
+    (lambda: uflgen.lp_text(332, **WORKED), {"facilities": 8}, "a model of 8 facilities and 5 clients",
+     "'7 facilities, 5 clients'"),
+    (lambda: uflgen.orlib_text(332, **WORKED), {"clients": 4}, "the number of clients 4", "'5'"),
+    (lambda: uflgen.mps_text(332, **WORKED), {"fixed_cost": 20}, "the objective coefficient 20 of open_1", "'3000'"),
+    (lambda: uflgen.instance_text(332, **WORKED), {"facilities": 4},
+     "a line 'facility client cost' (facility 1..4, client 1..10000, cost below 50000)", "'    5    1   7'"),
+    (lambda: uflgen.instance_text(332, **WORKED), {"links": 4}, "client 1 with 4 links", "3 links"),
+    (lambda: uflgen.simple_text(332, **WORKED), {"costs": (0, 7)}, "the costs 0..7",
+     "the cost 8 of facility 7 for client 1"),
+]
+
+
+@pytest.mark.parametrize("text, keywords, expected, found", WRONG_FAMILY)
+def test_a_file_of_another_family_than_the_keywords_say_is_refused(text, keywords, expected, found):
+    with pytest.raises(uflgen.FormatError) as raised:
+        uflgen.parse_instance(text(), name="x", **keywords)
+    assert (raised.value.file, raised.value.expected, raised.value.found) == ("x", expected, found)
+    with pytest.raises(ValueError, match="^the number of facilities must be in 1..10000, not 0$"):
+        uflgen.parse_instance(text(), facilities=0)

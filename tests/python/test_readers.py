@@ -53,7 +53,7 @@ def test_matrices_that_are_no_cost_matrix_are_refused():
 
 # (format, what is replaced, by what, the line or None for that of the damage, what the reader expected)
 DAMAGE = [
-    ("sparse", b"   36    1   3\r\n", b"   36    1 x3\r\n", None, "a line 'facility client cost' in columns"),
+    ("sparse", b"   36    1   3\r\n", b"   36    1 x3\r\n", None, "a line 'facility client cost'"),
     ("sparse", b"\r\n\r\n", b"\r\n", 1001, "the empty line that ends the instance"),
     ("orlib", b" 3000\n", b" 2000\n", 2, "the fixed cost 3000 of facility 1"),
     ("simple", b"100 100 0", b"100 99 0", 2, "the line '100 100 0'"),
@@ -72,7 +72,7 @@ def test_a_damaged_file_is_refused_naming_file_line_and_what_was_expected(name, 
     path = tmp_path / f"bad{FORMATS[name]}"
     path.write_bytes(text.replace(before, after, 1))
     with pytest.raises(uflgen.FormatError) as raised:
-        uflgen.read_instance(path, format=name)
+        uflgen.read_instance(path, format=name, facilities=100, clients=100, fixed_cost=3000)
     error = raised.value
     assert isinstance(error, ValueError)
     assert error.file == str(path) and error.line == line
@@ -111,12 +111,24 @@ def test_files_that_cannot_be_read_raise_the_systems_error(reader, tmp_path):
     assert raised.value.filename == os.fsdecode(undecodable)
 
 
-@pytest.mark.parametrize("reader, limit", [("read_instance", "64 MiB"), ("read_ufllib_solution", "1 MiB")])
-def test_a_file_beyond_the_readers_limit_is_refused_without_filling_the_memory(reader, limit, tmp_path):
+# (the call of a path, the sources it is given, the limit its refusal states). The instance
+# reader's limit grows with the sizes given; a file larger than the limit is refused by its size,
+# an endless one when it passes the limit.
+LIMITED_READS = [
+    ("read_instance(path, facilities=100, clients=100)", ["/dev/zero", "huge"], "64 MiB"),
+    ("read_instance(path, facilities=7, clients=5, format='lp')", ["/dev/zero", "huge"], "64 MiB"),
+    ("read_instance(path)", ["huge"], "1024 MiB"),
+    ("read_ufllib_solution(path)", ["/dev/zero", "huge"], "1 MiB"),
+]
+
+
+@pytest.mark.parametrize("call, sources, limit", LIMITED_READS)
+def test_a_file_beyond_the_readers_limit_is_refused_without_filling_the_memory(call, sources, limit, tmp_path):
     huge = tmp_path / "huge.txt"
     with open(huge, "wb") as file:
         file.truncate(5 << 30)  # sparse: no disk block is used
     assert os.stat(huge).st_blocks == 0
+    paths = [str(huge) if source == "huge" else source for source in sources]
     # Half a GiB of address space beyond what the interpreter uses: a reader that reads such a file
     # whole fails with MemoryError in a moment instead of taking the machine's memory.
     result = run_python(f"""
@@ -124,15 +136,15 @@ def test_a_file_beyond_the_readers_limit_is_refused_without_filling_the_memory(r
         used = int(open("/proc/self/statm").read().split()[0]) * resource.getpagesize()
         room = used + (512 << 20)
         resource.setrlimit(resource.RLIMIT_AS, (room, room))
-        for path in ("/dev/zero", {str(huge)!r}):
+        for path in {paths!r}:
             try:
-                uflgen.{reader}(path)
+                uflgen.{call}
             except OSError as e:
                 print(e.errno == errno.EFBIG, e.filename, e.strerror, sep=", ")
         """, timeout=60)
     assert result.returncode == 0, result.stderr
-    assert result.stdout.splitlines() == [
-        f"True, {path}, the file is larger than the limit of {limit}" for path in ("/dev/zero", huge)]
+    assert result.stdout.splitlines() == [f"True, {path}, the file is larger than the limit of {limit}"
+                                          for path in paths]
 
 
 def test_a_solution_of_exactly_the_limit_is_read_and_one_byte_more_is_not(tmp_path):
