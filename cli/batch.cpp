@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "uflgen/generator.h"
+#include "uflgen/instance.h"
 #include "uflgen/instance_text.h"
 #include "uflgen/pipeline.h"
 
@@ -27,6 +28,10 @@ constexpr std::uint64_t kMaxSparseChunkSize = 16;
 constexpr std::uint64_t kMaxChunkSize = 4;
 // Chunks per worker in the ring: one being rendered, one waiting to be written.
 constexpr std::uint64_t kSlotsPerWorker = 2;
+// A chunk of a family's large texts holds about this many bytes, one text at least, and the ring
+// this many bytes in all, one chunk per slot of one worker at least.
+constexpr std::uint64_t kChunkBytes = std::uint64_t{256} << 10;
+constexpr std::uint64_t kMaxRingBytes = std::uint64_t{256} << 20;
 // Instances the whole ring holds at most, beyond one per slot: with many threads the chunks get
 // smaller, so that memory stays near 4 MB of sparse texts whatever -j says.
 constexpr std::uint64_t kMaxRingInstances = 256;
@@ -38,10 +43,20 @@ public:
     /// The codes to render, pulled from the feed in order.
     std::vector<std::int32_t> codes;
 
-    // The other formats need the whole matrix.
-    void Render(InstanceFormat format, CostMatrix& g) {
+    // The other formats of the default family need the whole matrix; a family's instance holds the
+    // links alone.
+    void Render(InstanceFormat format, const Family& family, CostMatrix& g, Instance& instance) {
         m_ends.clear();
         m_text.clear();
+        if (family != kDefaultFamily) {
+            for (const std::int32_t code : codes) {
+                GenerateInstance(code, family, instance);
+                AppendInstanceText(format, code, instance, m_text);
+                m_ends.push_back(m_text.size());
+            }
+            m_bytes = m_text.data();
+            return;
+        }
         if (format == InstanceFormat::Sparse) {
             // Generated texts all have one size, so the buffer is made once and kept.
             const std::size_t wanted = codes.size() * kGeneratedInstanceTextSize;
@@ -140,12 +155,44 @@ std::size_t InstanceRun::CompleteWithin(std::size_t size) const noexcept {
     return static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), size) - ends.begin());
 }
 
-void RunBatchInRuns(const CodeFeed& feed, std::optional<std::uint64_t> total, InstanceFormat format, unsigned jobs,
-                    const InstanceRunSink& sink, const ProgressCallback& progress, const FeedReady& ready) {
+namespace {
+
+// About how many bytes a text of the family takes in the format: the instance text's bound, the
+// solver models some times that, and the dense formats a number for every facility and client.
+std::uint64_t TextSizeOf(InstanceFormat format, const Family& family) {
+    const std::uint64_t sparse = InstanceTextBound(family);
+    const auto entries = static_cast<std::uint64_t>(family.facilities) * static_cast<std::uint64_t>(family.clients);
+    switch (format) {
+        case InstanceFormat::Sparse:
+            return sparse;
+        case InstanceFormat::OrLib:
+        case InstanceFormat::Simple:
+            return sparse + 7 * entries;
+        case InstanceFormat::Lp:
+        case InstanceFormat::Mps:
+            return 8 * sparse;
+    }
+    return sparse;
+}
+
+}  // namespace
+
+void RunBatchInRuns(const CodeFeed& feed, std::optional<std::uint64_t> total, InstanceFormat format,
+                    const Family& family, unsigned jobs, const InstanceRunSink& sink, const ProgressCallback& progress,
+                    const FeedReady& ready) {
+    // A family's large texts: fewer to a chunk, fewer workers.
+    const std::uint64_t textSize = family == kDefaultFamily ? 0 : TextSizeOf(format, family);
+    if (textSize > 0) {
+        const std::uint64_t perChunk = std::max<std::uint64_t>(1, kChunkBytes / textSize);
+        jobs = static_cast<unsigned>(
+            std::clamp<std::uint64_t>(kMaxRingBytes / (kSlotsPerWorker * perChunk * textSize), 1, jobs));
+    }
     // Four chunks per worker at least, so that short lists still spread over the workers. One thread
     // takes whole chunks of a list too (fewer hand-overs), but codes from a pipe one at a time.
-    const std::uint64_t largest = std::min(format == InstanceFormat::Sparse ? kMaxSparseChunkSize : kMaxChunkSize,
-                                           kMaxRingInstances / (kSlotsPerWorker * jobs));
+    std::uint64_t largest = std::min(format == InstanceFormat::Sparse ? kMaxSparseChunkSize : kMaxChunkSize,
+                                     kMaxRingInstances / (kSlotsPerWorker * jobs));
+    if (textSize > 0)
+        largest = std::clamp<std::uint64_t>(kChunkBytes / textSize, 1, std::max<std::uint64_t>(largest, 1));
     const std::uint64_t chunkSize =
         jobs <= 1 ? (total ? largest : 1)
                   : std::clamp<std::uint64_t>(total ? *total / (std::uint64_t{jobs} * 4) : largest, 1,
@@ -157,11 +204,12 @@ void RunBatchInRuns(const CodeFeed& feed, std::optional<std::uint64_t> total, In
     ChunkPool pool;
     OrderedPipeline<std::vector<std::int32_t>, Chunk> pipeline(
         [&chunks] { return chunks.Next(); },
-        [format, &pool](std::vector<std::int32_t> codes) {
+        [format, &family, &pool](std::vector<std::int32_t> codes) {
             thread_local CostMatrix g;
+            thread_local Instance instance;
             Chunk chunk = pool.Take();
             chunk.codes = std::move(codes);
-            chunk.Render(format, g);
+            chunk.Render(format, family, g, instance);
             return chunk;
         },
         {.threads = workers <= 1 ? 0 : workers, .inFlight = std::size_t{workers} * kSlotsPerWorker});
@@ -183,7 +231,7 @@ void RunBatchInRuns(const CodeFeed& feed, std::optional<std::uint64_t> total, In
 void RunBatch(const CodeFeed& feed, std::optional<std::uint64_t> total, InstanceFormat format, unsigned jobs,
               const InstanceSink& sink, const ProgressCallback& progress) {
     RunBatchInRuns(
-        feed, total, format, jobs,
+        feed, total, format, kDefaultFamily, jobs,
         [&sink](const InstanceRun& run) {
             for (std::size_t k = 0; k < run.Count(); ++k) sink(run.codes[k], run.Text(k));
         },

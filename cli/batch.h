@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "uflgen/code_text.h"
+#include "uflgen/family.h"
 #include "uflgen/formats.h"
 
 namespace uflgen::cli {
@@ -60,9 +61,13 @@ using FeedReady = std::function<bool()>;
 void RunBatch(const CodeFeed& feed, std::optional<std::uint64_t> total, InstanceFormat format, unsigned jobs,
               const InstanceSink& sink, const ProgressCallback& progress = {});
 
-/// RunBatch handing the sink whole runs of instances rather than one at a time.
-void RunBatchInRuns(const CodeFeed& feed, std::optional<std::uint64_t> total, InstanceFormat format, unsigned jobs,
-                    const InstanceRunSink& sink, const ProgressCallback& progress = {}, const FeedReady& ready = {});
+/// RunBatch of the family's instances, handing the sink whole runs of instances rather than one at
+/// a time. The larger the family's texts, the fewer a chunk holds (one at least), and the fewer
+/// workers render at once (one at least), so that the ring stays within some hundred megabytes
+/// where one text does not take more.
+void RunBatchInRuns(const CodeFeed& feed, std::optional<std::uint64_t> total, InstanceFormat format,
+                    const Family& family, unsigned jobs, const InstanceRunSink& sink,
+                    const ProgressCallback& progress = {}, const FeedReady& ready = {});
 
 /// RunBatch of every code of the list.
 void RunBatch(const CodeList& codes, InstanceFormat format, unsigned jobs, const InstanceSink& sink,

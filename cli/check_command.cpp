@@ -21,7 +21,8 @@ namespace {
 
 constexpr const char* kCheckFooter =
     "FACILITY is an open facility, 1-based, as solve writes them; an argument may hold several separated by\n"
-    "blanks. Each client is served by its cheapest linked open facility, every open facility costs 3000.\n"
+    "blanks. Each client is served by its cheapest linked open facility, every open facility costs the\n"
+    "fixed cost (3000 unless --fixed-cost says otherwise).\n"
     "A solution file in UflLib's layout gives instead each client's facility, 0-based, in client order, then\n"
     "the cost it claims: 101 numbers separated by any white space.\n\n"
     "Examples:\n"
@@ -86,17 +87,20 @@ CheckCommand::CheckCommand(CLI::App& tool)
             .add_option("-s,--solution", m_solutionFile, "A solution in UflLib's layout instead ('-': standard input)")
             ->type_name("FILE")
             ->excludes(facilities);
+    AddFamilyOptions(check, m_family, "paid by each open facility");
     TakeEveryArgumentAfterDashes(check, m_unused);
 }
 
 int CheckCommand::Run() {
+    const Family family = FamilyOf(m_family);
+    RefuseSizedFamily(family, "check");
     const std::int32_t code = ParseCode(m_code);
     const CostMatrix g = MakeInstance(code);
     CatchStopSignals();
     try {
         if (m_solutionOption->count() > 0) {
             const UflLibSolution solution = ReadSolution(m_solutionFile);
-            const std::int64_t cost = AssignmentCost(g, solution.assignment);
+            const std::int64_t cost = AssignmentCost(g, solution.assignment, family.fixedCost);
             WriteToStandardOutput(Concat({std::to_string(cost), "\n"}));
             if (!solution.wholeCost || solution.cost != cost) {
                 const std::string shown = m_solutionFile == "-" ? "standard input" : Concat({"'", m_solutionFile, "'"});
@@ -107,7 +111,7 @@ int CheckCommand::Run() {
         }
         const std::vector<int> open = OpenFacilities(m_facilities);
         if (open.empty()) throw UsageError("no facilities given: name the open ones or give --solution FILE");
-        WriteToStandardOutput(Concat({std::to_string(SolutionCost(g, open)), "\n"}));
+        WriteToStandardOutput(Concat({std::to_string(SolutionCost(g, open, family.fixedCost)), "\n"}));
         return kExitSuccess;
     } catch (const std::invalid_argument& e) {
         throw UsageError(Concat({"code ", std::to_string(code), ": ", e.what()}));

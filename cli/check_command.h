@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "command.h"
+#include "family_options.h"
 
 namespace CLI {
 class Option;
@@ -26,6 +27,7 @@ public:
 
 private:
     std::string m_code;
+    FamilyArguments m_family;
     std::vector<std::string> m_facilities;
     std::string m_solutionFile;
     CLI::Option* m_solutionOption = nullptr;

@@ -53,7 +53,8 @@ constexpr const char* kExamples =
     "  uflgen-cli -d lp -f lp 0..99                    CPLEX LP models lp/0.lp ... lp/99.lp\n"
     "  uflgen-cli -d sets -n 'set{code}/ufl.txt' 1..3  sets/set1/ufl.txt ... sets/set3/ufl.txt\n"
     "  uflgen-cli --codes-from list.txt -o all.txt     the codes and ranges of a file, into one file\n"
-    "  seq 0 9 | uflgen-cli --codes-from - -d ten      codes from standard input\n";
+    "  seq 0 9 | uflgen-cli --codes-from - -d ten      codes from standard input\n"
+    "  uflgen-cli --facilities 300 --costs 0..999 9    300 facilities, costs 0..999\n";
 
 constexpr const char* kExitStatus =
     "Exit status:\n"
@@ -100,9 +101,11 @@ GenerateCommand::GenerateCommand(CLI::App& app) : Command(app) {
             ->type_name("N")
             ->check(CLI::Range(1u, kMaxJobs));
     app.add_flag("-q,--quiet", m_quiet, "No progress bar");
+    AddFamilyOptions(app, m_family, "stated by the solver formats");
 }
 
 int GenerateCommand::Run() {
+    const Family family = FamilyOf(m_family);
     const bool toFolder = m_folderOption->count() > 0;
     if (!toFolder) RefuseOutputAmongInputs(m_codes, m_output);
     CatchStopSignals();  // from here on: reading codes from a FIFO may wait, and so may opening the output
@@ -141,7 +144,7 @@ int GenerateCommand::Run() {
         };
         // A stream takes a worker's run of instances with one write (a stop signal is looked at
         // before it, some 100 microseconds of work); a folder one file at a time.
-        RunBatchInRuns([&codes] { return codes.Next(); }, total, format.format, jobs,
+        RunBatchInRuns([&codes] { return codes.Next(); }, total, format.format, family, jobs,
                        [&](const InstanceRun& run) { output->Write(run, stopIfAsked); },
                        [&progress](std::uint64_t done) { progress.Update(done); },
                        [&codes] { return codes.NextReady(); });

@@ -6,6 +6,7 @@
 
 #include "code_input.h"
 #include "command.h"
+#include "family_options.h"
 
 namespace CLI {
 class App;
@@ -27,6 +28,7 @@ public:
 
 private:
     CodeArguments m_codes;
+    FamilyArguments m_family;
     std::string m_output = "-";
     std::string m_folder;
     std::string m_pattern;

@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
     try {
         CLI::App app{
             "Generates benchmark instances of the Uncapacitated Facility Location Problem: 100 facilities, 100 "
-            "clients,\neach client linked to 10 facilities at costs 0..4, fixed cost 3000. A code decides its "
+            "clients,\neach client linked to 10 facilities at costs 0..4, fixed cost 3000, or any family that "
+            "--facilities,\n--clients, --links, --costs and --fixed-cost give. A code and the family decide an "
             "instance completely.",
             kProgram};
         app.set_version_flag("--version", std::string(kProgram) + " " + UFLGEN_VERSION);

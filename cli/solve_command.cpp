@@ -44,18 +44,24 @@ constexpr const char* kSolveFooter =
     "Output: CSV, one row per code in the order given, each written when it and all before it are done:\n"
     "  code        the code, decimal\n"
     "  status      optimal (proven) or limit (stopped by --time-limit or --node-limit)\n"
-    "  value       total cost of the best solution found: 3000 per open facility plus the assignment\n"
+    "  value       total cost of the best solution found: the fixed cost per open facility plus the\n"
+    "              assignment\n"
     "  bound       proven lower bound of the optimum; equal to value when optimal\n"
     "  open        number of open facilities\n"
     "  facilities  the open facilities, 1-based, ascending, separated by blanks\n"
     "  nodes       search nodes\n"
     "  seconds     wall time of the code\n";
 
+constexpr const char* kSolveFamily =
+    "A family other than the default one is named on a line of its own before the header: '# ' and its\n"
+    "text form, such as '# facilities=100 clients=100 links=10 costs=0..4 fixed-cost=5000'.\n";
+
 constexpr const char* kSolveExamples =
     "Examples:\n"
     "  uflgen-cli solve 332                              the optimum of code 332\n"
     "  uflgen-cli solve -o optima.csv 0..999             a table of optima, on the idle processors\n"
-    "  uflgen-cli solve -j 1 --time-limit 5 -10..10      one thread, at most 5 seconds a code\n";
+    "  uflgen-cli solve -j 1 --time-limit 5 -10..10      one thread, at most 5 seconds a code\n"
+    "  uflgen-cli solve --fixed-cost 500 332             code 332 with facilities at 500 each\n";
 
 constexpr const char* kSolveExitStatus =
     "Exit status:\n"
@@ -83,7 +89,8 @@ SolveCommand::SolveCommand(CLI::App& tool)
     : Command(*tool.add_subcommand(
           "solve", "Prove each code's optimum: the fewest, cheapest open facilities, as CSV rows (see solve --help)")) {
     CLI::App& solve = App();
-    solve.footer(Concat({CodeFormsHelp(), "\n", kSolveFooter, "\n", kSolveExamples, "\n", kSolveExitStatus}));
+    solve.footer(
+        Concat({CodeFormsHelp(), "\n", kSolveFooter, kSolveFamily, "\n", kSolveExamples, "\n", kSolveExitStatus}));
     AddCodeOptions(solve, m_codes);
     solve.add_option("-o,--output", m_output, "Write the rows into FILE ('-': standard output)")->type_name("FILE");
     solve
@@ -109,6 +116,7 @@ SolveCommand::SolveCommand(CLI::App& tool)
                        ->type_name("N")
                        ->check(CLI::Range(1u, kMaxJobs));
     solve.add_flag("-q,--quiet", m_quiet, "No progress bar");
+    AddFamilyOptions(solve, m_family, "paid by each open facility");
     TakeEveryArgumentAfterDashes(solve, m_unused);
 }
 
@@ -116,6 +124,8 @@ SolveCommand::SolveCommand(CLI::App& tool)
 // thread in code order. A stop signal cancels the solver and the pipeline from the signal's own
 // thread, so that the wait for a slow code ends at once.
 int SolveCommand::Run() {
+    const Family family = FamilyOf(m_family);
+    RefuseSizedFamily(family, "solve");
     RefuseOutputAmongInputs(m_codes, m_output);
     CatchStopSignals();  // from here on: reading codes from a FIFO may wait, and so may opening the output
     CodeSource codes(m_codes);
@@ -125,6 +135,7 @@ int SolveCommand::Run() {
     options.timeLimitSeconds = m_timeLimit;
     options.nodeLimit = m_nodeLimit;
     options.cancel = &cancel;
+    options.fixedCost = family.fixedCost;
     // Each code keeps its thread busy and the rows are small: every idle processor pays.
     const unsigned asked = m_jobsOption->count() > 0 ? m_jobs : DefaultJobs(kMaxJobs);
     const auto jobs = static_cast<unsigned>(total ? std::min<std::uint64_t>(asked, *total) : asked);
@@ -133,7 +144,7 @@ int SolveCommand::Run() {
     std::uint64_t written = 0;
     const WhatIsLeft left = [&written] { return RowsComplete(written); };
     output.Open(std::nullopt, [] { return std::string("Nothing was written."); });
-    output.Write(Concat({kSolveHeader, "\n"}), std::nullopt, left);
+    output.Write(Concat({SolveFamilyLine(family), kSolveHeader, "\n"}), std::nullopt, left);
     // Rows on a terminal show the progress themselves; a bar between them would only cut them up.
     const bool rowsOnTerminal = output.IsStandardOutput() && UFLGEN_ISATTY(1) != 0;
     Progress progress(total, !m_quiet && !rowsOnTerminal);
@@ -200,6 +211,10 @@ int SolveCommand::Run() {
     });
     progress.Finish();
     return kExitSuccess;
+}
+
+std::string SolveFamilyLine(const Family& family) {
+    return family == kDefaultFamily ? std::string() : Concat({"# ", FamilyText(family), "\n"});
 }
 
 std::string SolveRow(std::int32_t code, const Solution& solution) {

@@ -7,6 +7,7 @@
 
 #include "code_input.h"
 #include "command.h"
+#include "family_options.h"
 #include "uflgen/solution.h"
 
 namespace CLI {
@@ -15,8 +16,12 @@ class Option;
 
 namespace uflgen::cli {
 
-/// The first line of the solve command's output.
+/// The first line of the solve command's output, after the family's line (SolveFamilyLine).
 inline constexpr const char* kSolveHeader = "code,status,value,bound,open,facilities,nodes,seconds";
+
+/// The line before the header that names a family other than the default one, "# " and its text
+/// form, with its line end; empty for the default family, whose output starts with the header.
+[[nodiscard]] std::string SolveFamilyLine(const Family& family);
 
 /// One row of the solve command's output for a code's solution, with its line end.
 [[nodiscard]] std::string SolveRow(std::int32_t code, const Solution& solution);
@@ -33,6 +38,7 @@ public:
 
 private:
     CodeArguments m_codes;
+    FamilyArguments m_family;
     std::string m_output = "-";
     double m_timeLimit = 60;
     std::uint64_t m_nodeLimit = std::numeric_limits<std::uint64_t>::max();

@@ -19,9 +19,12 @@
 
 #include "test_support.h"
 #include "tool_process.h"
+#include "uflgen/family.h"
 #include "uflgen/formats.h"
 #include "uflgen/generator.h"
+#include "uflgen/instance.h"
 #include "uflgen/instance_text.h"
+#include "uflgen/readers.h"
 #include "uflgen/solver_formats.h"
 #include "uflgen/ufllib_formats.h"
 
@@ -190,6 +193,157 @@ TEST_F(CliProgram, WritesNothingThroughALinkPlantedAtAnyNameItUses) {
         ++links;
     }
     EXPECT_EQ(links, planted.size() - 2);
+}
+
+// The options of a family, as the tool takes them.
+std::vector<std::string> FamilyOptions(const Family& family) {
+    return {"--facilities", std::to_string(family.facilities),
+            "--clients",    std::to_string(family.clients),
+            "--links",      std::to_string(family.links),
+            "--costs",      std::to_string(family.costLow) + ".." + std::to_string(family.costHigh),
+            "--fixed-cost", std::to_string(family.fixedCost)};
+}
+
+std::vector<std::string> Joined(std::vector<std::string> first, const std::vector<std::string>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+TEST_F(CliProgram, WritesTheInstanceOfAFamilyDrawnAsTheGeneratorDrawsIt) {
+    // 7 facilities, 5 clients, 3 links each at costs 0..9, code 332: client by client, the facility
+    // and the cost of each link.
+    const std::vector<std::vector<std::pair<int, int>>> links = {
+        {{5, 7}, {6, 2}, {7, 8}}, {{4, 3}, {6, 8}, {7, 2}}, {{2, 7}, {3, 7}, {4, 2}},
+        {{1, 7}, {2, 8}, {3, 4}}, {{3, 0}, {5, 5}, {7, 4}},
+    };
+    std::string expected = std::string(kInstanceHeader) + "\r\n";
+    for (std::size_t j = 0; j < links.size(); ++j) {
+        for (const auto& [facility, cost] : links[j]) {
+            char line[32];
+            std::snprintf(line, sizeof line, "%5d%5zu%4d\r\n", facility, j + 1, cost);
+            expected += line;
+        }
+    }
+    expected += "\r\n";
+    const auto result = Run({"--facilities", "7", "--clients", "5", "--links", "3", "--costs", "0..9", "332"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, expected);
+}
+
+// Every format of families from the smallest to the widest, written by the tool one file per code
+// and read back by the library's reader: the instances the generator makes.
+TEST_F(CliProgram, WritesEveryFormatOfAnyFamilyAsTheReadersReadItBack) {
+    const std::vector<Family> families = {
+        {1, 1, 1, 0, 0, 0},
+        {7, 5, 3, 0, 9, 3000},
+        {1, 10000, 1, 0, 49999, 1000000000000},
+        {10000, 1, 10000, 0, 49999, 7},
+        {300, 50, 30, 49000, 49999, 3000},
+    };
+    for (const Family& family : families) {
+        for (const InstanceFormatInfo& format : InstanceFormats()) {
+            SCOPED_TRACE(FamilyText(family) + " " + std::string(format.name));
+            test::TempDir dir;
+            const std::string out = dir.File("out");
+            const auto result = Run(Joined(
+                Joined({"-q", "-f", std::string(format.name), "-d", out}, FamilyOptions(family)), {"-9", "332"}));
+            ASSERT_EQ(result.status, 0) << result.err;
+            InstanceReadOptions options;
+            options.facilities = family.facilities;
+            options.clients = family.clients;
+            options.fixedCost = family.fixedCost;
+            for (const std::int32_t code : {-9, 332}) {
+                const std::string file = out + "/" + std::to_string(code) + std::string(format.extension);
+                Instance expected = GenerateInstance(code, family);
+                expected.SetFixedCost(family.fixedCost);
+                EXPECT_TRUE(ReadSizedInstanceFile(file, format.format, options) == expected) << code;
+                std::string text;
+                AppendInstanceText(format.format, code, expected, text);
+                EXPECT_TRUE(ReadFile(file) == text) << code << ": the library's bytes";
+            }
+        }
+    }
+}
+
+// The default family named in full gives today's bytes; a fixed cost of its own changes only the
+// formats that state one.
+TEST_F(CliProgram, GivesTheDefaultFamilysBytesWhenItsOptionsNameIt) {
+    for (const InstanceFormatInfo& format : InstanceFormats()) {
+        SCOPED_TRACE(format.name);
+        const std::vector<std::string> plain = {"-f", std::string(format.name), "332"};
+        const auto named = Run(Joined(FamilyOptions(kDefaultFamily), plain));
+        ASSERT_EQ(named.status, 0) << named.err;
+        EXPECT_TRUE(named.out == TextOf(format, 332));
+        Family dearer = kDefaultFamily;
+        dearer.fixedCost = 4500;
+        const auto priced = Run(Joined({"--fixed-cost", "4500"}, plain));
+        ASSERT_EQ(priced.status, 0) << priced.err;
+        std::string text;
+        AppendInstanceText(format.format, 332, GenerateInstance(332, dearer), text);
+        EXPECT_TRUE(priced.out == text);
+        EXPECT_EQ(priced.out == named.out, !format.holdsFixedCost);
+    }
+}
+
+// solve names a family other than the default one before its header, and check prices a
+// solution at the family's fixed cost: each open facility costs that much.
+TEST_F(CliProgram, SolvesAndChecksAtTheFamilysFixedCost) {
+    const auto solved = Run({"solve", "-q", "--fixed-cost", "500", "332"});
+    ASSERT_EQ(solved.status, 0) << solved.err;
+    const std::regex rows(
+        "# facilities=100 clients=100 links=10 costs=0\\.\\.4 fixed-cost=500\n"
+        "code,status,value,bound,open,facilities,nodes,seconds\n"
+        "332,optimal,([0-9]+),([0-9]+),([0-9]+),([0-9 ]+),[0-9]+,[0-9.]+\n");
+    std::smatch row;
+    ASSERT_TRUE(std::regex_match(solved.out, row, rows)) << solved.out;
+    EXPECT_EQ(row[1], row[2]);
+    const auto at500 = Run({"check", "--fixed-cost", "500", "332", row[4]});
+    EXPECT_EQ(at500.status, 0) << at500.err;
+    EXPECT_EQ(at500.out, std::string(row[1]) + "\n");
+    const auto at3000 = Run({"check", "332", row[4]});
+    EXPECT_EQ(std::stoll(at3000.out) - std::stoll(at500.out), 2500 * std::stoll(row[3]));
+}
+
+// A family out of range is refused by every command before anything is written, with the
+// parameter, its range and the value in the message.
+TEST_F(CliProgram, RefusesAFamilyOutOfRangeWithStatusTwoAndWritesNothing) {
+    struct Case {
+        std::vector<std::string> options;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--facilities", "7", "--links", "8"},
+         "the number of links per client must be in 1..7 (at most the number of facilities), not 8."},
+        {{"--costs", "9..3"}, "the cost range 9..3 runs backwards: its low end is above its high end."},
+        {{"--facilities", "0"}, "the number of facilities must be in 1..10000, not 0."},
+        {{"--costs", "0..50000"}, "the costs must be in 0..49999 (50000 marks no link), not 0..50000."},
+        {{"--costs", "50000..50000"}, "the costs must be in 0..49999 (50000 marks no link), not 50000..50000."},
+        {{"--clients", "10001"}, "the number of clients must be in 1..10000, not 10001."},
+        {{"--facilities", "99999999999999999999"},
+         "the number of facilities must be in 1..10000, not 99999999999999999999."},
+        {{"--fixed-cost", "1000000000001"}, "the fixed cost must be in 0..1000000000000, not 1000000000001."},
+        {{"--links", "-3"}, "--links: '-3' is not a whole number."},
+        {{"--costs", "4"}, "--costs: '4' is not a range LO..HI of whole numbers."},
+        {{"--costs", "1..x"}, "--costs: '1..x' is not a range LO..HI of whole numbers."},
+    };
+    const std::string file = In("out.txt");
+    for (const Case& c : cases) {
+        for (const std::vector<std::string>& command : {
+                 std::vector<std::string>{"-o", file, "1..3"},
+                 std::vector<std::string>{"-d", In("dir"), "1..3"},
+                 std::vector<std::string>{"solve", "-o", file, "1"},
+                 std::vector<std::string>{"check", "332", "17"},
+             }) {
+            std::vector<std::string> arguments = command;
+            const auto at = command[0] == "solve" || command[0] == "check" ? arguments.begin() + 1 : arguments.begin();
+            arguments.insert(at, c.options.begin(), c.options.end());
+            const auto result = Run(arguments);
+            EXPECT_EQ(result.status, 2) << ::testing::PrintToString(arguments);
+            EXPECT_EQ(result.err, "uflgen-cli: " + c.message + "\n") << ::testing::PrintToString(arguments);
+            EXPECT_EQ(result.out, "");
+            EXPECT_TREE(m_dir.Path(), Tree{});
+        }
+    }
 }
 
 TEST_F(CliProgram, RefusesBadUsageWithStatusTwoAndWritesNothing) {

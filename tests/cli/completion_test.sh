@@ -30,7 +30,7 @@ expect() {
 # expected  words typed (the last one is completed)
 expect 'lp ' -f l
 expect 'orlib ' --format o
-expect '--codes-from ' --co
+expect '--codes-from ' --cod
 expect '--dir ' -o x --di
 expect 'instances ' -d ins
 expect 'list.txt ' --codes-from li
@@ -49,6 +49,10 @@ expect '' solve s
 expect '--solution ' check 332 --so
 expect 'list.txt ' check 332 -s li
 expect '--format ' -o solve --fo
+expect '--facilities ' --fa
+expect '' --links ''
+expect '--fixed-cost ' solve --fi
+expect '--costs ' check 332 --co
 formats=$(complete_words -f '')
 for format in sparse orlib lp mps simple; do
     [[ " $formats" == *" $format "* ]] || { echo "FAIL: -f offers '$formats', no $format" >&2; failed=1; }
