@@ -82,14 +82,46 @@ std::vector<std::int32_t> CodeFeed::Take(std::size_t most) {
 namespace {
 
 // Codes per chunk: one wake-up of the consumer serves some 100 microseconds of generation. With
-// many jobs the chunks get smaller, so that the items in flight stay near kMostItemsInFlight.
+// many jobs the chunks get smaller, so that the items in flight stay near the stream's most.
 constexpr std::size_t kLargestChunk = 16;
 constexpr std::size_t kMostItemsInFlight = 512;
+// The memory the items in flight may take together: a family's instance may take hundreds of
+// megabytes (400 MB for a matrix of 10,000 x 10,000), where the default family's takes 40 KB.
+constexpr std::uint64_t kMostBytesInFlight = std::uint64_t{256} << 20;
 // Chunks per thread in flight: one being generated, one waiting for the consumer.
 constexpr std::size_t kChunksPerThread = 2;
 
-std::size_t ChunkSize(unsigned jobs, std::optional<std::uint64_t> total) {
-    std::size_t size = std::clamp<std::size_t>(kMostItemsInFlight / (kChunksPerThread * jobs), 1, kLargestChunk);
+/// About the bytes of one item: its matrix, or its text.
+std::uint64_t ItemBytes(std::optional<InstanceFormat> format, const Family& family) {
+    const auto n = static_cast<std::uint64_t>(family.facilities);
+    const auto m = static_cast<std::uint64_t>(family.clients);
+    if (!format) return n * m * sizeof(std::int32_t);
+    switch (*format) {
+        case InstanceFormat::Sparse:
+            return InstanceTextBound(family);
+        case InstanceFormat::OrLib:
+        case InstanceFormat::Simple:
+            return n * m * 8 + n * 32;  // every entry, linked or not
+        case InstanceFormat::Lp:
+        case InstanceFormat::Mps:
+            break;
+    }
+    return (m * static_cast<std::uint64_t>(family.links) + n + m) * 64;  // a few terms per link
+}
+
+/// The items that may be in flight at once.
+std::size_t MostInFlight(std::optional<InstanceFormat> format, const Family& family) {
+    return static_cast<std::size_t>(std::clamp<std::uint64_t>(
+        kMostBytesInFlight / std::max<std::uint64_t>(ItemBytes(format, family), 1), 1, kMostItemsInFlight));
+}
+
+/// The jobs asked for, fewer where the chunks of that many threads would not fit in the items in flight.
+unsigned JobsFor(unsigned jobs, std::size_t mostInFlight) {
+    return static_cast<unsigned>(std::clamp<std::size_t>(mostInFlight / kChunksPerThread, 1, jobs));
+}
+
+std::size_t ChunkSize(unsigned jobs, std::size_t mostInFlight, std::optional<std::uint64_t> total) {
+    std::size_t size = std::clamp<std::size_t>(mostInFlight / (kChunksPerThread * jobs), 1, kLargestChunk);
     // A short list is cut finer, so that it still spreads over the threads.
     if (total) size = std::clamp<std::size_t>(static_cast<std::size_t>(*total / (std::uint64_t{jobs} * 4)), 1, size);
     return size;
@@ -99,12 +131,21 @@ std::size_t ChunkSize(unsigned jobs, std::optional<std::uint64_t> total) {
 
 InstanceStream::InstanceStream(CodeList codes, std::optional<InstanceFormat> format, const Family& family,
                                unsigned jobs)
-    : m_format(format), m_family(family), m_codes(std::move(codes)), m_jobs(jobs), m_ended(true) {
-    m_chunkSize = ChunkSize(jobs, m_codes->Count());
+    : m_format(format),
+      m_family(family),
+      m_mostInFlight(MostInFlight(format, family)),
+      m_codes(std::move(codes)),
+      m_jobs(JobsFor(jobs, m_mostInFlight)),
+      m_ended(true) {
+    m_chunkSize = ChunkSize(m_jobs, m_mostInFlight, m_codes->Count());
 }
 
 InstanceStream::InstanceStream(std::optional<InstanceFormat> format, const Family& family, unsigned jobs)
-    : m_format(format), m_family(family), m_jobs(jobs), m_chunkSize(ChunkSize(jobs, std::nullopt)) {}
+    : m_format(format),
+      m_family(family),
+      m_mostInFlight(MostInFlight(format, family)),
+      m_jobs(JobsFor(jobs, m_mostInFlight)),
+      m_chunkSize(ChunkSize(m_jobs, m_mostInFlight, std::nullopt)) {}
 
 InstanceStream::~InstanceStream() {
     // A worker waiting for codes holds the pipeline's source: it must return before the workers
@@ -198,7 +239,7 @@ void InstanceStream::Start() {
         total = m_codes->Count();
     } else if (m_ended) {
         total = m_fed;
-        m_chunkSize = ChunkSize(m_jobs, total);
+        m_chunkSize = ChunkSize(m_jobs, m_mostInFlight, total);
     }
     unsigned threads = m_jobs;
     if (total)

@@ -65,10 +65,11 @@ private:
     bool m_ended = false;
 };
 
-/// Generates the instances of a sequence of codes with up to jobs threads (one: on the consumer's
-/// thread, in Next), in chunks of consecutive codes. The caller either gives every code up front
-/// (a CodeList) or feeds them as it goes (Feed, for a Python iterable that can only be read with
-/// the interpreter's lock held), keeping Wanted() codes ahead of what it has taken.
+/// Generates the instances of a family for a sequence of codes with up to jobs threads (one: on the
+/// consumer's thread, in Next), in chunks of consecutive codes. Fewer threads and smaller chunks
+/// are taken for large instances, so that those generated ahead take a bounded memory. The caller either gives every
+/// code up front (a CodeList) or feeds them as it goes (Feed, for a Python iterable that can only be read with the
+/// interpreter's lock held), keeping Wanted() codes ahead of what it has taken.
 ///
 /// One thread at a time calls the members; Next and the destructor may block, so the caller
 /// releases the interpreter's lock around them.
@@ -109,6 +110,7 @@ private:
 
     const std::optional<InstanceFormat> m_format;
     const Family m_family;
+    const std::size_t m_mostInFlight;       // items generated ahead at most, by their size
     const std::optional<CodeList> m_codes;  // the codes given up front, if so
     const unsigned m_jobs;
     std::size_t m_chunkSize = 1;

@@ -4,7 +4,7 @@ were, and refused families named by their parameter."""
 
 import numpy as np
 import pytest
-from conftest import TEXT_OF
+from conftest import TEXT_OF, run_python
 
 import uflgen
 
@@ -128,6 +128,25 @@ def test_instances_of_a_family_are_those_of_the_single_functions(format, jobs):
             np.testing.assert_array_equal(value, uflgen.cost_matrix(code, **family))
         else:
             assert value == same == TEXT_OF[format](code, **family)
+
+
+@pytest.mark.parametrize("format, size", [(None, 6000), ("simple", 4000)])
+def test_instances_of_a_large_family_generated_ahead_keep_to_a_bounded_memory(format, size):
+    # 144 MB a matrix of 6,000 x 6,000, 130 MB a Simple text of 4,000 x 4,000. Eight threads
+    # generating ahead would hold more than a gigabyte; a GiB of address space beyond the
+    # interpreter's is room for a few, and the iterator is to stay within it.
+    result = run_python(f"""
+        import resource, uflgen
+        used = int(open("/proc/self/statm").read().split()[0]) * resource.getpagesize()
+        room = used + (1 << 30)
+        resource.setrlimit(resource.RLIMIT_AS, (room, room))
+        codes = []
+        for code, value in uflgen.instances(range(12), format={format!r}, jobs=8, facilities={size}, clients={size}):
+            codes.append(code)
+        print(codes == list(range(12)), len(value))
+        """, timeout=120)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.split()[0] == "True"
 
 
 # (keywords, exception, message)
