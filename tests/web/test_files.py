@@ -4,14 +4,13 @@ the tool's, and a range's zip holds the files of uflgen-cli -d."""
 
 import io
 import subprocess
+import time
 import zipfile
 
 import pytest
-from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import Select
 
 from conftest import run_tool
+from site_browser import END, ENTER, ESCAPE
 
 # The code texts of the window's rules, accepted ones with their codes.
 ACCEPTED = [
@@ -44,37 +43,51 @@ def tool_message(cli, text):
 def test_refused_code_texts_show_the_windows_message_in_a_modal_box_and_focus_returns(cli, page):
     for text in REFUSED:
         page.set_value("Edit6", text)
-        page.find("SpeedButton1").click()
+        page.click("SpeedButton1")
         message = page.error_box()
         assert message == f"'{text}' is not a valid integer value.", repr(text)
         assert message == tool_message(cli, text), repr(text)
-        assert page.js("return document.activeElement.id") == "ErrorOk"
+        assert page.active() == "ErrorOk"
         assert page.js("return document.getElementById('ErrorBox').matches(':modal')")
-        page.find("ErrorOk").click()
+        page.click("ErrorOk")
         assert page.error_box() is None
-        assert page.js("return document.activeElement.id") == "Edit6"
-        assert page.find("Edit6").get_attribute("value") == text  # the field keeps what was typed
+        assert page.active() == "Edit6"
+        assert page.value("Edit6") == text  # the field keeps what was typed
     assert list(page.downloads.iterdir()) == []
 
 
-def test_the_error_box_closes_with_the_keyboard_too(page):
-    code = page.find("Edit6")
-    code.send_keys(Keys.END, "x")
-    page.find("SpeedButton1").click()
+def test_a_refused_code_of_a_page_of_text_is_quoted_shortened_as_the_tools_readers_do(page):
+    for field, button in [("Edit6", "SpeedButton1"), ("Codes", "SaveCodes"), ("OptimumCode", "Show")]:
+        page.set_value(field, "7" * 100000)
+        page.click(button)
+        assert page.error_box() == "'" + "7" * 40 + "...' is not a valid integer value.", field
+        page.click("ErrorOk")
+    page.set_value("Codes", "1.." + "x" * 50)
+    page.click("SaveCodes")
+    assert page.error_box() == ("'1.." + "x" * 37 + "...' is not a valid range of codes: '" + "x" * 40
+                                + "...' is not a valid integer value.")
+    page.click("ErrorOk")
+
+
+def test_the_error_box_closes_with_the_keyboard_too(browser, page):
+    page.focus("Edit6")
+    page.keys(END, "x")
+    page.click("SpeedButton1")
     assert page.error_box() == "'332x' is not a valid integer value."
-    page.driver.switch_to.active_element.send_keys(Keys.ENTER)
+    if browser.keys_press_buttons:
+        page.keys(ENTER)
+        assert page.error_box() is None
+        assert page.active() == "Edit6"
+        page.click("SpeedButton1")
+    page.keys(ESCAPE)
     assert page.error_box() is None
-    assert page.js("return document.activeElement.id") == "Edit6"
-    page.find("SpeedButton1").click()
-    page.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
-    assert page.error_box() is None
-    assert page.js("return document.activeElement.id") == "Edit6"
+    assert page.active() == "Edit6"
 
 
 def test_accepted_code_texts_save_the_tools_instance_file(cli, page):
     for text, code in ACCEPTED:
         page.set_value("Edit6", text)
-        data = page.download(f"{code}.txt", page.find("SpeedButton1").click)
+        data = page.download(f"{code}.txt", lambda: page.click("SpeedButton1"))
         assert page.error_box() is None
         assert data == run_tool(cli, "--", text), repr(text)
         assert data == run_tool(cli, code)
@@ -82,7 +95,7 @@ def test_accepted_code_texts_save_the_tools_instance_file(cli, page):
 
 
 def formats_of(page):
-    return [(o.get_attribute("value"), o.text) for o in Select(page.find("Format")).options]
+    return page.options("Format")
 
 
 def test_the_format_choice_is_the_cores_table_with_extensions(cli, page):
@@ -99,19 +112,19 @@ def test_each_formats_file_of_a_code_is_the_tools(cli, page, format_name):
     options = dict(formats_of(page))
     assert format_name in options, "the page no longer offers this format"
     extension = options[format_name].split("(")[1].rstrip(")")
-    Select(page.find("Format")).select_by_value(format_name)
+    page.select("Format", format_name)
     for text, code in CODES:
         page.set_value("Codes", text)
-        data = page.download(f"{code}{extension}", page.find("SaveCodes").click)
+        data = page.download(f"{code}{extension}", lambda: page.click("SaveCodes"))
         assert data == run_tool(cli, "-f", format_name, "--", text), (format_name, text)
 
 
 def test_a_ranges_zip_holds_the_files_of_the_tools_dir_output(cli, page, tmp_path):
     for format_name in ["sparse", "lp"]:
-        Select(page.find("Format")).select_by_value(format_name)
+        page.select("Format", format_name)
         page.set_value("Codes", "-3..$A")
-        page.find("Zip").click()
-        data = page.download("-3..10.zip", page.find("SaveCodes").click)
+        page.click("Zip")
+        data = page.download("-3..10.zip", lambda: page.click("SaveCodes"))
         expected = tmp_path / format_name
         run_tool(cli, "-d", expected, "-f", format_name, "-3..$A")
         with zipfile.ZipFile(io.BytesIO(data)) as archive:
@@ -123,7 +136,7 @@ def test_a_ranges_zip_holds_the_files_of_the_tools_dir_output(cli, page, tmp_pat
 
 def test_a_range_as_one_stream_is_the_tools_stream(cli, page):
     page.set_value("Codes", "2147483640..2147483647")
-    data = page.download("2147483640..2147483647.txt", page.find("SaveCodes").click)
+    data = page.download("2147483640..2147483647.txt", lambda: page.click("SaveCodes"))
     assert data == run_tool(cli, "2147483640..2147483647")
 
 
@@ -135,27 +148,59 @@ def test_a_range_as_one_stream_is_the_tools_stream(cli, page):
 ])
 def test_refused_ranges_say_why_in_the_error_box(cli, page, text, message):
     page.set_value("Codes", text)
-    page.find("SaveCodes").click()
+    page.click("SaveCodes")
     shown = page.error_box()
     assert shown == (message or tool_message(cli, text))
-    page.find("ErrorOk").click()
-    assert page.js("return document.activeElement.id") == "Codes"
+    page.click("ErrorOk")
+    assert page.active() == "Codes"
 
 
 def test_a_stream_of_several_one_model_files_is_refused_as_the_tool_refuses_it(page):
-    Select(page.find("Format")).select_by_value("lp")
+    page.select("Format", "lp")
     page.set_value("Codes", "0..2")
-    page.find("SaveCodes").click()
+    page.click("SaveCodes")
     assert page.error_box() == ("the lp format holds one instance per file, and 3 codes were given: "
                                 "save them as a zip of one file per code.")
 
 
+def test_a_single_code_with_zip_chosen_saves_a_zip_of_its_file(cli, page):
+    page.select("Format", "mps")
+    page.set_value("Codes", "$14C")
+    page.click("Zip")
+    data = page.download("332.zip", lambda: page.click("SaveCodes"))
+    with zipfile.ZipFile(io.BytesIO(data)) as archive:
+        assert archive.namelist() == ["332.mps"]
+        assert archive.read("332.mps") == run_tool(cli, "-f", "mps", 332)
+
+
 def test_ten_thousand_codes_as_one_zip(cli, page, tmp_path):
     page.set_value("Codes", "-5000..4999")
-    page.find("Zip").click()
-    data = page.download("-5000..4999.zip", page.find("SaveCodes").click, timeout=240)
+    page.click("Zip")
+    data = page.download("-5000..4999.zip", lambda: page.click("SaveCodes"), timeout=240, retry_after=120)
     with zipfile.ZipFile(io.BytesIO(data)) as archive:
         names = archive.namelist()
         assert len(names) == 10000 and names[0] == "-5000.txt" and names[-1] == "4999.txt"
+        assert archive.testzip() is None
         assert archive.read("4999.txt") == run_tool(cli, 4999)
         assert archive.read("-5000.txt") == run_tool(cli, -5000)
+
+
+def test_a_long_file_job_shows_its_progress_and_cancel_ends_it_and_saves_nothing(page):
+    page.select("Format", "mps")
+    page.set_value("Codes", "0..9999")
+    page.click("Zip")
+    page.click("SaveCodes")
+    assert page.active() == "CancelFiles" and not page.enabled("SaveCodes")
+    page.wait(lambda: " of 10,000 made" in page.text("FilesProgress"))
+    done = int(page.text("FilesProgress").split(": ")[1].split(" of")[0].replace(",", ""))
+    assert 0 < done < 10000 and 0 < page.js("return document.getElementById('FilesBar').value") < 1
+    page.click("CancelFiles")
+    cancelled = page.text("FilesProgress")
+    assert cancelled.startswith("0..9999.zip: cancelled after ") and cancelled.endswith(" of 10,000; nothing saved.")
+    assert page.active() == "SaveCodes" and not page.enabled("CancelFiles")
+    assert page.js("return document.getElementById('FilesBar').hidden")
+    time.sleep(1)  # a job still running would report or save
+    assert page.text("FilesProgress") == cancelled and list(page.downloads.iterdir()) == []
+    # The fresh worker makes the next file at once.
+    page.set_value("Codes", "5")
+    assert page.download("5.zip", lambda: page.click("SaveCodes"))[:2] == b"PK"

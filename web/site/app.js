@@ -1,36 +1,40 @@
 // The page: the window's Code field and "Create and Save" on the core compiled to WebAssembly, and
-// the second panel's files, optimum, picture and check. Long work runs in workers.
-import LoadUflgen from './uflgen.mjs';
+// the second panel's files, optimum, picture and check. Long work runs in workers. The window's
+// module is small and comes first; the workers' module and the table of optima follow, and a file
+// that fails to arrive is named on the page while the rest goes on working.
 import { saveFile } from './save.js';
 import { loadOptima } from './optima.js';
 import { drawInstance, describeInstance, assignmentOf } from './picture.js';
 
 const $ = (id) => document.getElementById(id);
 const kMaxCodes = 10000;
-const kCaption = ' '.repeat(47) + 'Benchmarks generator';
-const kDescription = [
-    '     This generator creates a  g[ij]  matrix  of  transportation costs  for  the ',
-    '     Uncapacitated  Facility  Location Problem.  The matrix  has   exactly ',
-    '     10 noninfinity elements for each colomn j.  In other words, each client ',
-    '     has exactly 10 available facilities. The fixed costs are  equal  to 3000 ',
-    '     for all facilities.',
-    '',
-    '    The generator allows to choose  a  convenient  drive  and  saves  the ',
-    '     noninfinity elements of the matrix in the following format: ',
-    '                     i   j  g[ij]  - facility, client, transportation cost. ',
-    '    The resulted file has 1000 rows.',
-].join('\n');
+const kZipLevel = 0;  // stored entries: the zip writer's deflate took four fifths of a zip's time
+const number = (n) => n.toLocaleString('en');
+const message = (error) => error?.message || String(error);
 
-const core = await LoadUflgen();
-const formats = core.formats();
-const formatNamed = (name) => formats.find((f) => f.name === name);
-const optima = await loadOptima('optima.csv');
+function showPageFailure(text) {
+    const status = $('PageStatus');
+    status.textContent = status.hidden ? text : `${status.textContent} ${text}`;
+    status.hidden = false;
+}
+
+// ---- Loading: the window's module first, then the workers' module and the table ----
+let core = null;
+const coreLoaded = import('./uflgen-page.mjs')
+    .then((module) => module.default())
+    .then((loaded) => { core = loaded; return loaded; });
+coreLoaded.catch((error) => {
+    showPageFailure(`The generator could not be loaded (uflgen-page.mjs: ${message(error)}): Create and Save, the `
+                    + 'picture and the check need it. Reload the page; a host must serve .mjs as JavaScript and '
+                    + '.wasm as application/wasm.');
+    $('SpeedButton1').removeAttribute('aria-busy');
+});
 
 // The error box: modal, the message as the window shows it, focus back where it came from.
 let focusAfterError = null;
-function showError(message, returnTo) {
+function showError(text, returnTo) {
     focusAfterError = returnTo;
-    $('ErrorText').textContent = message;
+    $('ErrorText').textContent = text;
     $('ErrorBox').showModal();
     $('ErrorOk').focus();
 }
@@ -45,22 +49,59 @@ function closeError(event) {
 $('ErrorOk').addEventListener('click', closeError);
 $('ErrorBox').addEventListener('cancel', closeError);
 
-// A worker whose work can be dropped at once: Cancel ends it and starts a fresh one.
+// A control that a job's start or end disables hands the focus on, and only then: a key typed
+// elsewhere while the job ends stays where it was typed.
+function disable(control, focusInstead) {
+    if (document.activeElement === control) focusInstead.focus();
+    control.disabled = true;
+}
+function setRunning(start, cancel, running) {
+    if (running) {
+        cancel.disabled = false;
+        disable(start, cancel);
+    } else {
+        start.disabled = false;
+        disable(cancel, start);
+    }
+}
+
+// A worker whose work can be dropped at once: Cancel ends it and starts a fresh one. Its module's
+// format table comes with its first message.
 class Job {
-    constructor(warmUp) {
+    constructor(onready, warmUp) {
+        this.onready = onready;
         this.warmUp = warmUp;
         this.start();
     }
     start() {
         this.worker = new Worker(new URL('./worker.js', import.meta.url), { type: 'module' });
-        this.worker.onmessage = (event) => this.onmessage?.(event.data);
-        this.worker.onerror = (event) => this.onfailure?.(event.message || 'the worker stopped');
+        this.worker.onmessage = (event) => {
+            const reply = event.data;
+            if (reply.kind === 'ready') this.onready?.(reply.formats);
+            else if (reply.kind === 'failed') this.fail(reply.message);
+            else this.onmessage?.(reply);
+        };
+        this.worker.onerror = (event) => {
+            event.preventDefault();
+            this.fail(event.message || 'the worker could not start (worker.js or its module did not load)');
+        };
         if (this.warmUp) this.worker.postMessage({ kind: 'warm-up' });
     }
-    run(message, onmessage, onfailure) {
+    fail(text) {
+        this.failure = text;
+        const onfailure = this.onfailure;
+        this.onmessage = this.onfailure = null;
+        onfailure?.(text);
+        this.onready?.(null, text);
+    }
+    run(request, onmessage, onfailure) {
+        if (this.failure) {
+            onfailure(this.failure);
+            return;
+        }
         this.onmessage = onmessage;
         this.onfailure = onfailure;
-        this.worker.postMessage(message);
+        this.worker.postMessage(request);
     }
     /// Ends the worker, and with it its work and its memory, and starts a fresh one.
     restart() {
@@ -69,13 +110,8 @@ class Job {
         this.start();
     }
 }
-const generator = new Job(true);
-const solver = new Job(false);
 
 // ---- The window ----
-$('Form1Caption').textContent = kCaption;
-$('Memo1').value = kDescription;
-
 // Focus that arrives other than by a click in the field selects the whole code, as the window does.
 let pointerInCode = false;
 $('Edit6').addEventListener('pointerdown', () => { pointerInCode = true; });
@@ -84,13 +120,29 @@ $('Edit6').addEventListener('focus', () => {
     pointerInCode = false;
 });
 
+// A click that comes before the module is taken when it has arrived, for the code typed by then.
+let pendingSave = false;
 async function SpeedButton1Click() {
+    if (!core) {
+        if (pendingSave) return;
+        pendingSave = true;
+        $('SpeedButton1').setAttribute('aria-busy', 'true');
+        try {
+            await coreLoaded;
+        } catch (error) {
+            showError(`The generator could not be loaded: ${message(error)}`, $('Edit6'));
+            return;
+        } finally {
+            pendingSave = false;
+            $('SpeedButton1').removeAttribute('aria-busy');
+        }
+    }
     const parsed = core.parseCode($('Edit6').value);
     if (!parsed.ok) {
         showError(parsed.message, $('Edit6'));
         return;
     }
-    const bytes = core.instanceBytes('sparse', parsed.code, 1).slice();
+    const bytes = core.windowFile(parsed.code).slice();
     await save(bytes, `${parsed.code}.txt`, 'window', $('Edit6'));
 }
 $('SpeedButton1').addEventListener('click', SpeedButton1Click);
@@ -99,26 +151,50 @@ async function save(bytes, name, dialog, returnTo) {
     try {
         await saveFile(bytes, name, dialog);
     } catch (e) {
-        showError(e.message || String(e), returnTo);
+        showError(message(e), returnTo);
     }
 }
 
 // ---- Files: any format, one code or a range ----
-for (const f of formats) $('Format').add(new Option(`${f.name} (${f.extension})`, f.name));
-const showFormat = () => { $('FormatDescription').textContent = formatNamed($('Format').value).description; };
+let formats = null;
+const formatNamed = (name) => formats?.find((f) => f.name === name);
+const showFormat = () => { $('FormatDescription').textContent = formatNamed($('Format').value)?.description ?? ''; };
 $('Format').addEventListener('change', showFormat);
-showFormat();
+
+function formatsArrived(list, failure) {
+    if (formats) return;
+    if (!list) {
+        $('Format').options[0].text = 'not available';
+        $('FormatDescription').textContent = `The files cannot be made: ${failure}.`;
+        return;
+    }
+    formats = list;
+    document.body.dataset.formats = 'yes';
+    $('Format').replaceChildren(...list.map((f) => new Option(`${f.name} (${f.extension})`, f.name)));
+    showFormat();
+    $('SaveCodes').disabled = false;
+}
+let generator = null;  // started once the window's module has arrived: it waits for nothing else
 
 function rangeOrError(text) {
     const range = core.parseCodeRange(text);
     if (range.ok && range.count > kMaxCodes) {
-        return { ok: false, message: `'${text}' holds ${range.count.toLocaleString('en')} codes; the page saves at most 10,000 at a time.` };
+        return { ok: false, message: `'${text}' holds ${number(range.count)} codes; the page saves at most 10,000 at a time.` };
     }
     return range;
 }
 
+let filesJob = null;  // { name, total } of the running job
+function endFiles(text) {
+    filesJob = null;
+    setRunning($('SaveCodes'), $('CancelFiles'), false);
+    $('FilesBar').hidden = true;
+    $('FilesProgress').textContent = text;
+}
+
 $('FilesForm').addEventListener('submit', (event) => {
     event.preventDefault();
+    if (!formats || !core || filesJob) return;
     const range = rangeOrError($('Codes').value);
     if (!range.ok) return showError(range.message, $('Codes'));
     const format = formatNamed($('Format').value);
@@ -126,116 +202,191 @@ $('FilesForm').addEventListener('submit', (event) => {
     if (!zip && range.count > 1 && format.oneInstancePerFile) {
         return showError(`the ${format.name} format holds one instance per file, and ${range.count} codes were given: save them as a zip of one file per code.`, $('Codes'));
     }
-    const single = range.count === 1;
-    const name = single ? `${range.first}${format.extension}`
-                        : `${range.first}..${range.last}${zip ? '.zip' : format.extension}`;
-    $('SaveCodes').disabled = true;
-    $('FilesProgress').textContent = `Generating ${range.count.toLocaleString('en')} code${single ? '' : 's'}…`;
-    const done = () => { $('SaveCodes').disabled = false; };
-    generator.run({ kind: 'generate', format: format.name, extension: format.extension, first: range.first, count: range.count, zip: zip && !single },
+    const codes = range.count === 1 ? `${range.first}` : `${range.first}..${range.last}`;
+    const name = `${codes}${zip ? '.zip' : format.extension}`;
+    filesJob = { name, total: range.count };
+    setRunning($('SaveCodes'), $('CancelFiles'), true);
+    $('FilesBar').value = 0;
+    $('FilesBar').hidden = false;
+    $('FilesProgress').textContent = `${name}: making ${number(range.count)} file${range.count === 1 ? '' : 's'}…`;
+    generator.run({ kind: 'generate', format: format.name, extension: format.extension, first: range.first,
+                    count: range.count, zip, level: kZipLevel },
         async (reply) => {
             if (reply.kind === 'progress') {
-                $('FilesProgress').textContent = `Generated ${reply.done.toLocaleString('en')} of ${reply.total.toLocaleString('en')}`;
+                filesJob.done = reply.done;
+                $('FilesBar').value = reply.done / reply.total;
+                $('FilesProgress').textContent = `${name}: ${number(reply.done)} of ${number(reply.total)} made…`;
             } else if (reply.kind === 'file') {
                 // A large stream stays in the worker's memory, which never shrinks: a fresh worker frees it.
                 if (reply.bytes.size > 64e6) generator.restart();
-                $('FilesProgress').textContent = `${name}: ${reply.bytes.size.toLocaleString('en')} bytes`;
-                done();
-                await save(reply.bytes, name, zip && !single ? 'zip' : format.name, $('SaveCodes'));
+                endFiles(`${name}: ${number(reply.bytes.size)} bytes`);
+                await save(reply.bytes, name, zip ? 'zip' : format.name, $('SaveCodes'));
             }
         },
-        (message) => { done(); $('FilesProgress').textContent = ''; showError(message, $('SaveCodes')); });
+        (failure) => {
+            endFiles('');
+            showError(failure, $('SaveCodes'));
+        });
+});
+$('CancelFiles').addEventListener('click', () => {
+    if (!filesJob) return;
+    const { name, done = 0, total } = filesJob;
+    generator.restart();
+    endFiles(`${name}: cancelled after ${number(done)} of ${number(total)}; nothing saved.`);
 });
 
 // ---- Optimum, picture and check ----
-let shown = null;  // { code, matrix, facilities, value, proven }
+// Results are kept per code for as long as the page is open: the table's, and those solved here
+// (a cancelled run's best solution too, marked as not proven). Only the code shown in the
+// Optimum section is ever drawn; a solve reports under its own code wherever it runs.
+let optima = null;  // the table, once it has arrived
+let optimaFailure = null;
+const solved = new Map();  // code -> { value, facilities, proven, bound, source }
+let shownCode = null;
 
-function show(code, solution, source) {
-    const matrix = core.matrix(code).slice();
-    shown = { code, matrix, ...solution };
-    if (solution) shown.assignment = assignmentOf(matrix, solution.facilities);
-    drawInstance($('Picture'), matrix, shown.facilities ?? [], shown.assignment ?? []);
-    $('Picture').setAttribute('aria-label', describeInstance(code, solution));
-    if (!solution) {
-        $('OptimumText').textContent = `Code ${code} is not in the table of codes ${optima.first}..${optima.last}: Solve finds and proves its optimum here.`;
-        return;
-    }
-    const what = solution.proven ? 'optimum' : 'best found';
-    $('OptimumText').textContent = `Code ${code}: ${what} ${solution.value}, ${solution.facilities.length} open facilities: ${solution.facilities.join(' ')} (${source}).`;
+function resultOf(code) {
+    const here = solved.get(code);
+    if (here?.proven) return here;
+    const row = optima?.row(code);
+    if (row) return { ...row, source: `the table, ${row.proven ? 'optimal' : 'best known'}` };
+    return here;
 }
 
-function showOptimum() {
+function resultText(code, result) {
+    if (!result.proven) {
+        return `Code ${code}: best found ${result.value}, not proven (the optimum lies between ${number(result.bound)} `
+               + `and ${number(result.value)}), ${result.facilities.length} open facilities: `
+               + `${result.facilities.join(' ')} (${result.source}).`;
+    }
+    return `Code ${code}: optimum ${result.value}, ${result.facilities.length} open facilities: `
+           + `${result.facilities.join(' ')} (${result.source}).`;
+}
+
+function show(code) {
+    shownCode = code;
+    const result = resultOf(code);
+    const matrix = core.matrix(code).slice();
+    const facilities = result?.facilities ?? [];
+    drawInstance($('Picture'), matrix, facilities, result ? assignmentOf(matrix, facilities) : []);
+    $('Picture').setAttribute('aria-label', describeInstance(code, result));
+    if (result) {
+        $('OptimumText').textContent = resultText(code, result);
+    } else if (!optima && !optimaFailure) {
+        $('OptimumText').textContent = `Code ${code}: loading the table of optima…`;
+    } else if (optimaFailure) {
+        $('OptimumText').textContent = `Code ${code}: the table of optima could not be loaded (${optimaFailure}); `
+                                       + 'Solve finds and proves its optimum here.';
+    } else {
+        $('OptimumText').textContent = `Code ${code} is not in the table of codes ${optima.first}..${optima.last}: `
+                                       + 'Solve finds and proves its optimum here.';
+    }
+}
+
+function optimumCode() {
     const parsed = core.parseCode($('OptimumCode').value);
     if (!parsed.ok) {
         showError(parsed.message, $('OptimumCode'));
         return null;
     }
-    if (!shown || shown.code !== parsed.code) $('SolveProgress').textContent = '';
-    const row = optima.rows.get(parsed.code);
-    show(parsed.code, row ? { value: row.value, facilities: row.facilities, proven: row.status === 'optimal' } : null,
-         row ? `the table, ${row.status}` : '');
     return parsed.code;
 }
+
 $('OptimumForm').addEventListener('submit', (event) => {
     event.preventDefault();
-    showOptimum();
+    if (!core) return;
+    const code = optimumCode();
+    if (code !== null) show(code);
 });
 
-const number = (n) => n.toLocaleString('en');
-function progressLine(p) {
-    return `nodes ${number(p.nodes)} · best ${number(p.best)} · bound ${number(p.bound)} · ${p.seconds.toFixed(1)} s`;
+function progressLine(code, p) {
+    return `Code ${code}: nodes ${number(p.nodes)} · best ${number(p.best)} · bound ${number(p.bound)} · `
+           + `${p.seconds.toFixed(1)} s`;
 }
 
-function setSolving(running) {
-    $('Solve').disabled = running;
-    $('Cancel').disabled = !running;
+let solver = null;  // started with the first solve
+let solving = null;  // { code, last } of the running solve
+function endSolve(text) {
+    solving = null;
+    setRunning($('Solve'), $('Cancel'), false);
+    $('SolveProgress').textContent = text;
 }
-let lastProgress = null;
+// A result that belongs to the code shown replaces what is shown; any other waits for its Show.
+function keep(code, result) {
+    solved.set(code, result);
+    if (code === shownCode) show(code);
+}
+
 $('Solve').addEventListener('click', () => {
-    const code = showOptimum();
+    if (!core || solving) return;
+    const code = optimumCode();
     if (code === null) return;
-    setSolving(true);
-    lastProgress = null;
-    $('SolveProgress').textContent = `Solving code ${code}…`;
+    show(code);
+    solver ??= new Job(null, false);
+    solving = { code, last: null };
+    setRunning($('Solve'), $('Cancel'), true);
+    $('SolveProgress').textContent = `Code ${code}: solving…`;
     solver.run({ kind: 'solve', code, rounds: true }, (reply) => {
         if (reply.kind === 'progress') {
-            lastProgress = reply;
-            $('SolveProgress').textContent = progressLine(reply);
+            solving.last = reply;
+            $('SolveProgress').textContent = progressLine(code, reply);
         } else if (reply.kind === 'solved') {
-            setSolving(false);
-            $('SolveProgress').textContent = `Solved: optimum ${reply.value}, proven, ${number(reply.nodes)} nodes, ${reply.seconds.toFixed(2)} s.`;
-            show(code, { value: reply.value, facilities: reply.facilities, proven: true }, 'solved here');
-            $('Solve').focus();
+            endSolve(`Code ${code}: optimum ${reply.value}, proven, ${number(reply.nodes)} nodes, `
+                     + `${reply.seconds.toFixed(2)} s.`);
+            keep(code, { value: reply.value, facilities: reply.facilities, proven: true, source: 'solved here' });
         }
-    }, (message) => {
-        setSolving(false);
-        showError(message, $('Solve'));
+    }, (failure) => {
+        endSolve(`Code ${code}: the solver stopped: ${failure}`);
     });
-    $('Cancel').focus();
 });
 $('Cancel').addEventListener('click', () => {
+    if (!solving) return;
+    const { code, last } = solving;
     solver.restart();
-    setSolving(false);
-    $('SolveProgress').textContent = lastProgress
-        ? `Cancelled. The optimum lies between ${number(lastProgress.bound)} and ${number(lastProgress.best)}.`
-        : 'Cancelled.';
-    $('Solve').focus();
+    if (!last) {
+        endSolve(`Code ${code}: cancelled before the first solution.`);
+        return;
+    }
+    endSolve(`Code ${code}: cancelled after ${last.seconds.toFixed(1)} s. The optimum lies between `
+             + `${number(last.bound)} and ${number(last.best)}; the best solution found is kept, not proven.`);
+    if (!solved.get(code)?.proven) {
+        keep(code, { value: last.best, facilities: last.facilities, bound: last.bound, proven: false,
+                     source: 'solved here, cancelled' });
+    }
 });
 
 $('CheckForm').addEventListener('submit', (event) => {
     event.preventDefault();
-    const parsed = core.parseCode($('OptimumCode').value);
-    if (!parsed.ok) return showError(parsed.message, $('OptimumCode'));
-    const result = core.checkSolution(parsed.code, $('CheckText').value);
+    if (!core) return;
+    const code = optimumCode();
+    if (code === null) return;
+    const result = core.checkSolution(code, $('CheckText').value);
     const read = result.kind === 'ufllib' ? 'UflLib solution' : 'open facilities';
     const parts = [];
     if (result.cost !== undefined) parts.push(`Cost ${result.cost}`);
     if (result.message) parts.push(result.message);
-    $('CheckResult').textContent = `${read} of code ${parsed.code}: ${parts.join('; ')}`;
+    $('CheckResult').textContent = `${read} of code ${code}: ${parts.join('; ')}`;
     $('CheckResult').dataset.cost = result.cost ?? '';
     $('CheckResult').dataset.ok = result.ok;
 });
 
-showOptimum();
+// The window starts with the focus in the Code field and its text selected.
 $('Edit6').focus();
-document.body.dataset.ready = 'yes';
+$('Edit6').select();
+document.body.dataset.window = 'yes';
+
+// Once the window's module is here (or has failed), the rest may use the connection.
+coreLoaded.finally(() => {
+    generator = new Job(formatsArrived, true);
+    loadOptima('optima.bin').then(
+        (table) => { optima = table; },
+        (error) => { optimaFailure = message(error); })
+        .then(() => {
+            if (core && shownCode !== null) show(shownCode);
+            document.body.dataset.table = optima ? 'yes' : 'failed';
+        });
+}).catch(() => {});
+coreLoaded.then(() => {
+    const parsed = core.parseCode($('OptimumCode').value);
+    show(parsed.ok ? parsed.code : 332);
+    document.body.dataset.ready = 'yes';
+}).catch(() => {});

@@ -1,19 +1,38 @@
 // The page's worker: ranges of instances as one stream or a zip, and the exact solver, so that
 // the page never waits on them. The page ends a worker to cancel its work.
-import LoadUflgen from './uflgen.mjs';
-import { Zip, ZipDeflate } from './fflate.js';
+import LoadUflgen from './uflgen-worker.mjs';
 
-const ready = LoadUflgen();
 const kBatch = 250;  // codes per call into the module and per progress message
 
-function generate(core, { format, extension, first, count, zip }, quiet = false) {
+// The module, and the format table sent to the page once it has loaded; a module that cannot load
+// is reported instead, and every request then answers with the same failure.
+const ready = LoadUflgen().then(
+    (core) => {
+        postMessage({ kind: 'ready', formats: core.formats() });
+        return core;
+    },
+    (error) => {
+        const message = `the worker could not load its module: ${error?.message ?? error}`;
+        postMessage({ kind: 'failed', message });
+        return Promise.reject(new Error(message));
+    });
+ready.catch(() => {});
+
+let zipModule = null;  // the zip writer, loaded for the first zip
+
+async function generate(core, { format, extension, first, count, zip, level }, quiet = false) {
     const parts = [];
     let archive = null;
+    let zipped = null;
     if (zip) {
-        archive = new Zip((error, chunk) => {
+        zipModule ??= await import('./fflate.js');
+        archive = new zipModule.Zip((error, chunk) => {
             if (error) throw error;
             parts.push(chunk);
         });
+        // Text written for solvers is stored as it is, or deflated at a low level: the zip's
+        // time is then the generator's, not the compressor's.
+        zipped = (name) => (level > 0 ? new zipModule.ZipDeflate(name, { level }) : new zipModule.ZipPassThrough(name));
     }
     core.clearBytes(zip ? 0 : count * 16064);  // a window file's size: the stream's usual need
     for (let done = 0; done < count;) {
@@ -21,7 +40,7 @@ function generate(core, { format, extension, first, count, zip }, quiet = false)
         if (zip) {
             for (let k = 0; k < n; ++k) {
                 const code = first + done + k;
-                const file = new ZipDeflate(`${code}${extension}`, { level: 6 });
+                const file = zipped(`${code}${extension}`);
                 archive.add(file);
                 file.push(core.instanceBytes(format, code, 1).slice(), true);
             }
@@ -29,7 +48,7 @@ function generate(core, { format, extension, first, count, zip }, quiet = false)
             core.appendInstances(format, first + done, n);
         }
         done += n;
-        if (done < count && !quiet) postMessage({ kind: 'progress', done, total: count });
+        if (!quiet) postMessage({ kind: 'progress', done, total: count });
     }
     if (zip) archive.end();
     else parts.push(core.bytes());  // copied once, into the Blob
@@ -37,14 +56,14 @@ function generate(core, { format, extension, first, count, zip }, quiet = false)
 }
 
 // With rounds, the solver runs under growing time limits, each round from the start, and every
-// round that stops at its limit reports the best value and bound so far; without, one run.
+// round that stops at its limit reports the best solution and the bound so far; without, one run.
 function solve(core, { code, rounds }) {
     const started = performance.now();
     if (!rounds) {
         postMessage({ kind: 'solved', ...core.solve(code, 0) });
         return;
     }
-    let best = Infinity;
+    let best = null;
     let bound = 0;
     let nodes = 0;
     for (let limit = 0.25; ; limit *= 2) {
@@ -54,23 +73,30 @@ function solve(core, { code, rounds }) {
             postMessage({ kind: 'solved', ...run, nodes, seconds: (performance.now() - started) / 1000 });
             return;
         }
-        best = Math.min(best, run.value);
+        if (!best || run.value < best.value) best = { value: run.value, facilities: run.facilities };
         bound = Math.max(bound, run.bound);
-        postMessage({ kind: 'progress', nodes, best, bound, seconds: (performance.now() - started) / 1000 });
+        postMessage({ kind: 'progress', code, nodes, best: best.value, facilities: best.facilities, bound,
+                      seconds: (performance.now() - started) / 1000 });
     }
 }
 
 onmessage = async (event) => {
-    const core = await ready;
     const message = event.data;
+    let core;
+    try {
+        core = await ready;
+    } catch (error) {
+        postMessage({ kind: 'failed', message: error.message });
+        return;
+    }
     switch (message.kind) {
         case 'generate':
-            postMessage({ kind: 'file', bytes: generate(core, message) });
+            postMessage({ kind: 'file', bytes: await generate(core, message) });
             break;
         case 'warm-up':
             // A few hundred instances made and dropped while the page is idle: the browser compiles
             // the busy functions with its optimising tier, and the first real range runs at full speed.
-            generate(core, { format: 'sparse', first: 0, count: 500, zip: false }, true);
+            await generate(core, { format: 'sparse', first: 0, count: 500, zip: false }, true);
             postMessage({ kind: 'warm' });
             break;
         case 'solve':

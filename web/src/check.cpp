@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "uflgen/code_text.h"
@@ -11,26 +12,28 @@
 #include "uflgen/generator.h"
 #include "uflgen/readers.h"
 #include "uflgen/solution.h"
+#include "values.h"
 
 namespace uflgen::web {
 namespace {
 
-// The text's words, separated by white space or commas, are counted to tell its layout.
-std::size_t WordCount(const std::string& text) {
-    std::size_t count = 0;
-    bool inWord = false;
-    for (const char c : text) {
-        const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v' || c == ',';
-        if (!blank && !inWord) ++count;
-        inWord = !blank;
+// The text's words, separated by white space as the tool's arguments and solution files are.
+std::vector<std::string_view> Words(std::string_view text) {
+    constexpr std::string_view kWhiteSpace = " \t\n\r\f\v";
+    std::vector<std::string_view> words;
+    for (std::size_t at = text.find_first_not_of(kWhiteSpace); at != std::string_view::npos;) {
+        const std::size_t end = std::min(text.find_first_of(kWhiteSpace, at), text.size());
+        words.push_back(text.substr(at, end - at));
+        at = text.find_first_not_of(kWhiteSpace, end);
     }
-    return count;
+    return words;
 }
 
-CheckResult Refused(std::string kind, const std::string& message) {
+// A refusal quotes a long word shortened.
+CheckResult Refused(std::string kind, const std::string& message, const std::string& text) {
     CheckResult result;
     result.kind = std::move(kind);
-    result.message = MessageWithPeriod(message);
+    result.message = ShortenQuotes(MessageWithPeriod(message), Words(text));
     return result;
 }
 
@@ -39,14 +42,14 @@ CheckResult CheckUflLib(std::int32_t code, const CostMatrix& g, const std::strin
     try {
         solution = ReadUflLibSolutionText(text, "the solution");
     } catch (const EFormatError& e) {
-        return Refused("ufllib", e.Message());
+        return Refused("ufllib", e.Message(), text);
     }
     CheckResult result;
     result.kind = "ufllib";
     try {
         result.cost = AssignmentCost(g, solution.assignment);
     } catch (const std::invalid_argument& e) {
-        return Refused("ufllib", "code " + std::to_string(code) + ": " + e.what());
+        return Refused("ufllib", "code " + std::to_string(code) + ": " + e.what(), text);
     }
     result.hasCost = true;
     result.ok = solution.wholeCost && solution.cost == result.cost;
@@ -57,23 +60,23 @@ CheckResult CheckUflLib(std::int32_t code, const CostMatrix& g, const std::strin
     return result;
 }
 
-CheckResult CheckFacilities(std::int32_t code, const CostMatrix& g, std::string text) {
-    std::replace(text.begin(), text.end(), ',', ' ');
+CheckResult CheckFacilities(std::int32_t code, const CostMatrix& g, const std::string& text) {
     std::vector<int> open;
     try {
         open = ReadOpenFacilities(text);
     } catch (const EConvertError& e) {
-        return Refused("facilities", "FACILITY: " + e.Message());
+        return Refused("facilities", "FACILITY: " + e.Message(), text);
     } catch (const std::invalid_argument& e) {
-        return Refused("facilities", "code " + std::to_string(code) + ": " + e.what());
+        return Refused("facilities", "code " + std::to_string(code) + ": " + e.what(), text);
     }
-    if (open.empty()) return Refused("facilities", "no facilities given: paste the open ones or a UflLib solution");
+    if (open.empty())
+        return Refused("facilities", "no facilities given: paste the open ones or a UflLib solution", text);
     CheckResult result;
     result.kind = "facilities";
     try {
         result.cost = SolutionCost(g, open);
     } catch (const std::invalid_argument& e) {
-        return Refused("facilities", "code " + std::to_string(code) + ": " + e.what());
+        return Refused("facilities", "code " + std::to_string(code) + ": " + e.what(), text);
     }
     result.ok = result.hasCost = true;
     return result;
@@ -84,7 +87,7 @@ CheckResult CheckFacilities(std::int32_t code, const CostMatrix& g, std::string 
 CheckResult CheckSolution(std::int32_t code, const std::string& text) {
     const CostMatrix g = MakeInstance(code);
     // 101 numbers are never a list of open facilities: one of 1..100 would be listed twice.
-    if (WordCount(text) == kClients + 1) return CheckUflLib(code, g, text);
+    if (Words(text).size() == kClients + 1) return CheckUflLib(code, g, text);
     return CheckFacilities(code, g, text);
 }
 

@@ -19,8 +19,8 @@ struct CheckResult {
 };
 
 /// Reads text as one whole UflLib solution (100 facility numbers, 0-based, and the claimed cost:
-/// 101 numbers) or else as open facility numbers (1-based, separated by white space or commas),
-/// and gives the cost of that solution of code's instance.
+/// 101 numbers) or else as open facility numbers (1-based), both separated by white space as the
+/// command-line tool reads them, and gives the cost of that solution of code's instance.
 [[nodiscard]] CheckResult CheckSolution(std::int32_t code, const std::string& text);
 
 }  // namespace uflgen::web

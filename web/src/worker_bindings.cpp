@@ -1,64 +1,26 @@
-// The module the web page and its worker load: the core's code texts, format table and writers,
-// the exact solver and the solution check, as plain JavaScript values.
+// The module the page's workers load: the format table, instances of any format one after another
+// in the module's memory, and the exact solver.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
-#include "check.h"
-#include "uflgen/code_text.h"
-#include "uflgen/errors.h"
 #include "uflgen/formats.h"
 #include "uflgen/generator.h"
 #include "uflgen/instance_text.h"
 #include "uflgen/solution.h"
 #include "uflgen/version.h"
+#include "values.h"
 
 namespace uflgen::web {
 namespace {
 
 using emscripten::val;
-
-// The bytes of the last rendering; JavaScript copies them out before the next call.
-std::unique_ptr<char[]> g_buffer;
-std::size_t g_capacity = 0;
-std::string g_text;
-CostMatrix g_matrix;
-
-val ParseCodeText(const std::string& text) {
-    val result = val::object();
-    try {
-        result.set("code", ParseCode(text));
-        result.set("ok", true);
-    } catch (const EConvertError& e) {
-        result.set("ok", false);
-        result.set("message", MessageWithPeriod(e.Message()));
-    }
-    return result;
-}
-
-val ParseRangeText(const std::string& text) {
-    val result = val::object();
-    try {
-        const CodeRange range = ParseCodeRange(text);
-        result.set("first", range.first);
-        result.set("last", range.last);
-        result.set("count", static_cast<double>(range.Count()));
-        result.set("ok", true);
-    } catch (const EConvertError& e) {
-        result.set("ok", false);
-        result.set("message", MessageWithPeriod(e.Message()));
-    }
-    return result;
-}
 
 val Formats() {
     val list = val::array();
@@ -81,7 +43,11 @@ const InstanceFormatInfo& FormatNamed(const std::string& name) {
 
 // The bytes rendered since the last ClearBytes: a whole range's stream stays in the module's
 // memory until it is handed over, so that it is copied out once.
+std::unique_ptr<char[]> g_buffer;
+std::size_t g_capacity = 0;
 std::size_t g_used = 0;
+std::string g_text;
+CostMatrix g_matrix;
 
 // Room for more bytes after the ones held; grown without zero-filling, which a stream of 160 MB
 // would feel.
@@ -133,18 +99,6 @@ val InstanceBytes(const std::string& formatName, std::int32_t first, std::int32_
     return Bytes();
 }
 
-// The code's matrix, g[i][j] at (i - 1) * 100 + (j - 1): a view valid until the next call.
-val Matrix(std::int32_t code) {
-    GenerateInstance(code, g_matrix);
-    return val(emscripten::typed_memory_view(CostMatrix::kSize, g_matrix.Data()));
-}
-
-val IntList(const std::vector<int>& numbers) {
-    val list = val::array();
-    for (const int n : numbers) list.call<void>("push", n);
-    return list;
-}
-
 // Solves the code's instance with the window's fixed cost; a time limit of 0 or less means none.
 val Solve(std::int32_t code, double timeLimitSeconds) {
     const CostMatrix g = MakeInstance(code);
@@ -159,17 +113,6 @@ val Solve(std::int32_t code, double timeLimitSeconds) {
     result.set("nodes", static_cast<double>(solution.nodes));
     result.set("seconds", solution.seconds);
     result.set("facilities", IntList(solution.openFacilities));
-    result.set("assignment", IntList({solution.assignment.begin(), solution.assignment.end()}));
-    return result;
-}
-
-val Check(std::int32_t code, const std::string& text) {
-    const CheckResult check = CheckSolution(code, text);
-    val result = val::object();
-    result.set("ok", check.ok);
-    result.set("kind", check.kind);
-    if (check.hasCost) result.set("cost", static_cast<double>(check.cost));
-    if (!check.message.empty()) result.set("message", check.message);
     return result;
 }
 
@@ -178,18 +121,13 @@ std::string Version() { return std::string(kVersion); }
 }  // namespace
 }  // namespace uflgen::web
 
-EMSCRIPTEN_BINDINGS(uflgen) {
+EMSCRIPTEN_BINDINGS(uflgen_worker) {
     using namespace uflgen::web;
-    emscripten::function("parseCode", &ParseCodeText);
-    emscripten::function("parseCodeRange", &ParseRangeText);
     emscripten::function("formats", &Formats);
     emscripten::function("instanceBytes", &InstanceBytes);
     emscripten::function("appendInstances", &AppendInstances);
     emscripten::function("bytes", &Bytes);
     emscripten::function("clearBytes", &ClearBytes);
-    emscripten::function("matrix", &Matrix);
     emscripten::function("solve", &Solve);
-    emscripten::function("checkSolution", &Check);
     emscripten::function("version", &Version);
-    emscripten::constant("fixedCost", uflgen::kFixedCost);
 }

@@ -1,0 +1,60 @@
+// The module the page itself loads, kept small so that the window works soon after the page
+// arrives: code texts, the window's file, a code's matrix for the picture and the solution check.
+// The formats, ranges and the solver come with the worker's module.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <cstdint>
+#include <string>
+
+#include "check.h"
+#include "uflgen/generator.h"
+#include "uflgen/instance_text.h"
+#include "uflgen/version.h"
+#include "values.h"
+
+namespace uflgen::web {
+namespace {
+
+using emscripten::val;
+
+char g_file[kGeneratedInstanceTextSize];
+CostMatrix g_matrix;
+
+// The code's instance file as the window saves it: a view of the module's memory, valid until the
+// next call.
+val WindowFile(std::int32_t code) {
+    const std::size_t size = GenerateInstanceText(code, g_file);
+    return val(emscripten::typed_memory_view(size, reinterpret_cast<const unsigned char*>(g_file)));
+}
+
+// The code's matrix, g[i][j] at (i - 1) * 100 + (j - 1): a view valid until the next call.
+val Matrix(std::int32_t code) {
+    GenerateInstance(code, g_matrix);
+    return val(emscripten::typed_memory_view(CostMatrix::kSize, g_matrix.Data()));
+}
+
+val Check(std::int32_t code, const std::string& text) {
+    const CheckResult check = CheckSolution(code, text);
+    val result = val::object();
+    result.set("ok", check.ok);
+    result.set("kind", check.kind);
+    if (check.hasCost) result.set("cost", static_cast<double>(check.cost));
+    if (!check.message.empty()) result.set("message", check.message);
+    return result;
+}
+
+std::string Version() { return std::string(kVersion); }
+
+}  // namespace
+}  // namespace uflgen::web
+
+EMSCRIPTEN_BINDINGS(uflgen_page) {
+    using namespace uflgen::web;
+    emscripten::function("parseCode", &ParseCodeText);
+    emscripten::function("parseCodeRange", &ParseRangeText);
+    emscripten::function("windowFile", &WindowFile);
+    emscripten::function("matrix", &Matrix);
+    emscripten::function("checkSolution", &Check);
+    emscripten::function("version", &Version);
+}
