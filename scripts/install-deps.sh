@@ -30,8 +30,9 @@ test_packages=(
     ccache                  # the test stages' compiles cached outside the tree, reused by later runs
 )
 
-# The web page: the core compiled to WebAssembly, the zip writer from npm, a real browser for its tests.
-web_packages=(emscripten chromium chromium-driver python3-selenium)
+# The web page: the core compiled to WebAssembly, the zip writer from npm, the two browsers of its tests
+# (Firefox ESR driven through its own WebDriver BiDi port, over python3-websocket).
+web_packages=(emscripten chromium chromium-driver python3-selenium firefox-esr python3-websocket)
 if ! command -v npm >/dev/null; then
     web_packages+=(npm)  # a node from elsewhere brings its own npm, and Debian's would conflict with it
 fi

@@ -3,6 +3,7 @@ accepted and refused by the same rules with the same messages, every format's fi
 the tool's, and a range's zip holds the files of uflgen-cli -d."""
 
 import io
+import re
 import subprocess
 import time
 import zipfile
@@ -35,9 +36,12 @@ CODES = [("-2147483648", -2147483648), ("-2147483647", -2147483647), ("-10000000
 
 
 def tool_message(cli, text):
+    """The tool's message, with the control characters that it writes as \\xNN for the terminal
+    back as they are, as the page's error box shows them."""
     result = subprocess.run([cli, "-o", "/dev/null", "--", text], capture_output=True, check=False)
     assert result.returncode == 2
-    return result.stderr.decode().strip().removeprefix("uflgen-cli: ")
+    message = result.stderr.decode().strip().removeprefix("uflgen-cli: ")
+    return re.sub(r"\\x([0-9A-Fa-f]{2})", lambda m: chr(int(m.group(1), 16)), message)
 
 
 def test_refused_code_texts_show_the_windows_message_in_a_modal_box_and_focus_returns(cli, page):
