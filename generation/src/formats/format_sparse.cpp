@@ -66,6 +66,18 @@ UflModel ReadSparse(std::string_view text, const std::string& fileName, std::opt
     return UflModel(g, fixedCost.value_or(kFixedCost));
 }
 
+namespace {
+
+// Line number (1-based) of the text, without its line end.
+std::string_view LineOf(std::string_view text, std::uint32_t number) {
+    const std::string noName;
+    TextReader in(text, noName);
+    for (std::uint32_t k = 0; k < number; ++k) (void)in.NextLine();
+    return in.Line();
+}
+
+}  // namespace
+
 Instance ReadSparseInstance(std::string_view text, const std::string& fileName, const InstanceReadOptions& options) {
     TextReader in(text, fileName);
     if (!in.NextLine() || in.Line() != kInstanceHeader) {
@@ -75,12 +87,13 @@ Instance ReadSparseInstance(std::string_view text, const std::string& fileName, 
     const int highestClient = options.clients.value_or(kMaxFamilySize);
     const std::string dataLine = "a line 'facility client cost' (facility 1.." + std::to_string(highestFacility) +
                                  ", client 1.." + std::to_string(highestClient) + ", cost below 50000)";
+    // Sixteen bytes a line, about what the line takes in the file: a text near the reading limit
+    // needs no more memory than its own size again. A line's text is looked up only for a message.
     struct Entry {
         std::int32_t client;
         std::int32_t facility;
         std::int32_t cost;
-        std::int64_t line;
-        std::string_view text;
+        std::uint32_t line;  // a file within the limit has fewer than 2^32 lines of 14 characters
     };
     std::vector<Entry> entries;
     for (;;) {
@@ -104,7 +117,7 @@ Instance ReadSparseInstance(std::string_view text, const std::string& fileName, 
         const auto cost = ToInteger(costText, kInt32Min, InfiniteCost - 1);
         if (!facility || !client || !cost) in.Fail(dataLine, Quoted(line));
         entries.push_back(Entry{static_cast<std::int32_t>(*client), static_cast<std::int32_t>(*facility),
-                                static_cast<std::int32_t>(*cost), in.LineNumber(), line});
+                                static_cast<std::int32_t>(*cost), static_cast<std::uint32_t>(in.LineNumber())});
     }
     if (!in.OnlyBlankLinesLeft()) {
         in.Fail("the end of the file after the instance's empty line (one instance a file)", Quoted(in.Line()));
@@ -123,7 +136,7 @@ Instance ReadSparseInstance(std::string_view text, const std::string& fileName, 
             in.FailAt(second.line,
                       "each pair once, but facility " + std::to_string(e.facility) + " and client " +
                           std::to_string(e.client) + " are on line " + std::to_string(first.line) + " already",
-                      Quoted(second.text));
+                      Quoted(LineOf(text, second.line)));
         }
         facilities = std::max(facilities, static_cast<int>(e.facility));
         clients = std::max(clients, static_cast<int>(e.client));
