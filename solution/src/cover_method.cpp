@@ -198,10 +198,17 @@ struct Members {
     int count = 0;
 };
 
-class CoverSearch {
+class CoverSearch final : public ProgressSource {
 public:
     CoverSearch(const Problem& problem, Limits& limits);
     Outcome Run();
+
+    bool Current(std::int64_t& value, std::int64_t& bound) const override {
+        if (!m_haveBest) return false;
+        value = m_bestValue;
+        bound = m_provenBound;
+        return true;
+    }
 
 private:
     [[nodiscard]] const Mask& Covers(int facility) const { return m_p.covers[facility]; }
@@ -274,6 +281,9 @@ private:
     // above the cheapest links must stay below to beat m_best.
     int m_level = 0;
     std::int64_t m_bestExcess = 0;
+    // For the reports of progress: whether m_best is set, and what the run has proven so far.
+    bool m_haveBest = false;
+    std::int64_t m_provenBound = 0;
 };
 
 CoverSearch::CoverSearch(const Problem& problem, Limits& limits) : m_p(problem), m_limits(limits) {
@@ -917,11 +927,14 @@ void CoverSearch::FindCheapest(const Mask& uncovered, Mask allowed, int budget, 
 
 Outcome CoverSearch::Run() {
     m_best = Heuristic();
+    m_bestValue = Value(m_best);
+    m_provenBound = m_p.cheapestTotal;
+    m_haveBest = true;
     int size = m_best.Count();
     auto result = [&](std::int64_t bound, bool optimal) {
         Outcome outcome;
         outcome.open = m_best;
-        outcome.value = Value(m_best);
+        outcome.value = m_bestValue;
         outcome.optimal = optimal;
         outcome.bound = optimal ? outcome.value : std::min(bound, outcome.value);
         return outcome;
@@ -936,33 +949,41 @@ Outcome CoverSearch::Run() {
     int level = 0;
     for (int reach = 0; reach < m_p.clients.Count();) reach += sizes[level++];
     for (; level < size; ++level) {
+        m_provenBound = m_p.fixedCost * level + m_p.cheapestTotal;
         Weights u;
         u.Fill(1.0);
         if (FindCover(m_p.clients, m_p.facilities, level, Mask{}, u)) {
-            m_best = m_found;
-            ImproveAssignment(m_best);
-            size = m_best.Count();  // level: no smaller cover exists
+            Mask fewest = m_found;
+            ImproveAssignment(fewest);
+            size = fewest.Count();  // level: no smaller cover exists
+            // The first cover, larger, may still cost less: the cheaper one stays the best.
+            if (const std::int64_t value = Value(fewest); value <= m_bestValue) {
+                m_best = fewest;
+                m_bestValue = value;
+            }
             break;
         }
-        if (m_limits.Stopped()) return result(m_p.fixedCost * level + m_p.cheapestTotal, false);
+        if (m_limits.Stopped()) return result(m_provenBound, false);
     }
 
     // The cheapest cover of that size, then of each larger size that may still be cheaper: a
     // cover of k facilities costs at least k times the fixed cost and the cheapest links. Where
     // the whole spread of the costs stays below the fixed cost, the first size is the last.
-    m_bestValue = Value(m_best);
     for (m_level = size;; ++m_level) {
         const std::int64_t levelStart = m_p.fixedCost * m_level + m_p.cheapestTotal;
         m_bestExcess = m_bestValue - levelStart;
         if (m_bestExcess <= 0) break;  // no cover of this size or larger is cheaper
+        m_provenBound = levelStart;
         Weights u;
         u.Fill(1.0);
         Multipliers v{};
         Mask allowed = m_p.facilities;
         const std::int64_t rootBound = AssignmentBound(m_p.clients, Mask{}, allowed, m_level, v, kRootAssignmentSteps);
         const std::int64_t levelBound = levelStart + std::max<std::int64_t>(0, (rootBound + m_scale - 1) / m_scale);
+        // Covers of this size cost levelBound at least, larger ones levelStart + fixed cost.
+        m_provenBound = std::min(levelBound, levelStart + m_p.fixedCost);
         FindCheapest(m_p.clients, allowed, m_level, Mask{}, u, v);
-        if (m_limits.Stopped()) return result(std::min(levelBound, levelStart + m_p.fixedCost), false);
+        if (m_limits.Stopped()) return result(m_provenBound, false);
     }
     return result(m_bestValue, true);
 }
@@ -985,6 +1006,9 @@ bool CoverMethodApplies(const Problem& problem) noexcept {
     return applies;
 }
 
-Outcome SolveByCover(const Problem& problem, Limits& limits) { return CoverSearch(problem, limits).Run(); }
+Outcome SolveByCover(const Problem& problem, Limits& limits) {
+    CoverSearch search(problem, limits);
+    return RunWatched(search, limits);
+}
 
 }  // namespace uflgen::exact

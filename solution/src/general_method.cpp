@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace uflgen::exact {
 namespace {
@@ -48,10 +49,19 @@ std::int64_t ClampedStep(std::int64_t from, double change, std::int64_t cap) {
     return std::clamp<std::int64_t>(from + static_cast<std::int64_t>(bounded), 0, cap);
 }
 
-class GeneralSearch {
+class GeneralSearch final : public ProgressSource {
 public:
     GeneralSearch(const Problem& problem, Limits& limits);
     Outcome Run();
+
+    // The least bound of what is left to search: the node at hand and the branches waiting.
+    bool Current(std::int64_t& value, std::int64_t& bound) const override {
+        if (m_bestValue == kNone) return false;
+        value = m_bestValue;
+        bound = m_current;
+        for (const std::int64_t waiting : m_waiting) bound = std::min(bound, waiting);
+        return true;
+    }
 
 private:
     // The total cost of opening exactly open, kNone when it leaves a client unserved.
@@ -105,6 +115,10 @@ private:
     std::int64_t m_bestValue = kNone;
     // When the limits stop the search: the least bound of the parts of the tree left unsearched.
     std::int64_t m_openBound = kNone;
+    // For the reports of progress: the bound of the node at hand, and of each closed branch that
+    // waits for its open sibling's search to end.
+    std::int64_t m_current = 0;
+    std::vector<std::int64_t> m_waiting;
 };
 
 GeneralSearch::GeneralSearch(const Problem& problem, Limits& limits) : m_p(problem), m_limits(limits) {
@@ -308,6 +322,7 @@ Mask GeneralSearch::RelaxedSolution(const Mask& open, const Mask& free, const Ta
 // bound (unscaled) of them all, which a stopped search leaves in m_openBound for what it did not
 // search.
 void GeneralSearch::Search(Mask open, Mask free, Multipliers u, std::int64_t inherited) {
+    m_current = inherited;
     if (m_limits.Tick()) {
         m_openBound = std::min(m_openBound, inherited);
         return;
@@ -344,7 +359,9 @@ void GeneralSearch::Search(Mask open, Mask free, Multipliers u, std::int64_t inh
         m_openBound = std::min(m_openBound, std::min(openedBound, closedBound));
         return;
     }
+    m_waiting.push_back(closedBound);
     Search(withPick, free, u, openedBound);
+    m_waiting.pop_back();
     if (m_limits.Stopped()) {
         m_openBound = std::min(m_openBound, closedBound);
         return;
@@ -354,6 +371,7 @@ void GeneralSearch::Search(Mask open, Mask free, Multipliers u, std::int64_t inh
 
 Outcome GeneralSearch::Run() {
     Outcome outcome;
+    m_current = m_p.cheapestTotal;
     // Every client has a link, so opening all linked facilities serves them all: the first
     // incumbent, before any bound.
     Mask start = m_p.facilities;
@@ -379,6 +397,9 @@ Outcome GeneralSearch::Run() {
 
 }  // namespace
 
-Outcome SolveByBranchAndBound(const Problem& problem, Limits& limits) { return GeneralSearch(problem, limits).Run(); }
+Outcome SolveByBranchAndBound(const Problem& problem, Limits& limits) {
+    GeneralSearch search(problem, limits);
+    return RunWatched(search, limits);
+}
 
 }  // namespace uflgen::exact

@@ -68,6 +68,38 @@ Limits::Limits(const SolveOptions& options)
             std::chrono::duration<double>(options.timeLimitSeconds));
     }
     m_stopped = options.nodeLimit == 0 || options.timeLimitSeconds == 0;
+    if (std::isnan(options.progressIntervalSeconds) || options.progressIntervalSeconds < 0) {
+        throw std::invalid_argument("the interval of progress must be a number of seconds, zero or more");
+    }
+    if (options.progress) {
+        m_progress = &options.progress;
+        // Beyond a day between reports is as good as none before the end.
+        m_interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(std::min(options.progressIntervalSeconds, 86400.0)));
+        m_nextReport = m_start + m_interval;
+    }
+}
+
+void Limits::Report(std::chrono::steady_clock::time_point now) {
+    m_nextReport = now + m_interval;
+    SolveProgress progress;
+    if (m_source == nullptr || !m_source->Current(progress.value, progress.bound)) return;
+    m_reportedBound = std::max(m_reportedBound, std::min(progress.bound, progress.value));
+    progress.bound = m_reportedBound;
+    progress.nodes = m_nodes;
+    progress.seconds = std::chrono::duration<double>(now - m_start).count();
+    (*m_progress)(progress);
+}
+
+void Limits::Finish(const Solution& solution) {
+    if (m_progress == nullptr) return;
+    SolveProgress progress;
+    progress.value = solution.value;
+    progress.bound = solution.bound;
+    progress.nodes = solution.nodes;
+    progress.seconds = solution.seconds;
+    progress.finished = true;
+    (*m_progress)(progress);
 }
 
 double Limits::Seconds() const noexcept {

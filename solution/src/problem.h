@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <vector>
 
 #include "mask.h"
@@ -56,17 +58,32 @@ private:
     std::vector<std::int64_t> cost;        // cost[i * kM + j]
 };
 
-/// The node and time limits of one run. Searches call Tick() before each node and give up, keeping
-/// what they have, as soon as it returns true; long loops within a node call Expired().
+/// What a search tells the reports of progress: its best value and proven bound at this moment.
+class ProgressSource {
+public:
+    /// False while the search has no solution yet.
+    virtual bool Current(std::int64_t& value, std::int64_t& bound) const = 0;
+
+protected:
+    ProgressSource() = default;
+    ProgressSource(const ProgressSource&) = default;
+    ProgressSource& operator=(const ProgressSource&) = default;
+    ~ProgressSource() = default;
+};
+
+/// The node and time limits of one run, and its reports of progress. Searches call Tick() before
+/// each node and give up, keeping what they have, as soon as it returns true; long loops within a
+/// node call Expired().
 class Limits {
 public:
-    /// Throws std::invalid_argument for a negative or NaN time limit. A node limit of 0 or a time
-    /// limit of 0 stops the run before its first node: it reports the first solution found.
+    /// Throws std::invalid_argument for a negative or NaN time limit or interval of progress. A
+    /// node limit of 0 or a time limit of 0 stops the run before its first node: it reports the
+    /// first solution found.
     explicit Limits(const SolveOptions& options);
 
     /// Counts a node; true when the node limit is reached, the time is up or the run is
     /// cancelled, and then the node is not to be searched.
-    bool Tick() noexcept {
+    bool Tick() {
         if (m_stopped) return true;
         if (m_nodes >= m_nodeLimit) {
             m_stopped = true;
@@ -79,25 +96,39 @@ public:
         return false;
     }
     /// Reads the clock and the cancel flag now, for long steps between nodes such as the
-    /// heuristics' rounds.
-    bool Expired() noexcept {
-        if (!m_stopped && ((m_cancel != nullptr && m_cancel->load(std::memory_order_relaxed)) ||
-                           std::chrono::steady_clock::now() >= m_deadline)) {
-            m_stopped = true;
-        }
+    /// heuristics' rounds; reports the progress when it is due.
+    bool Expired() {
+        if (m_stopped) return true;
+        const auto now = std::chrono::steady_clock::now();
+        m_stopped = (m_cancel != nullptr && m_cancel->load(std::memory_order_relaxed)) || now >= m_deadline;
+        if (m_progress != nullptr && now >= m_nextReport) Report(now);
         return m_stopped;
     }
     [[nodiscard]] bool Stopped() const noexcept { return m_stopped; }
     [[nodiscard]] std::uint64_t Nodes() const noexcept { return m_nodes; }
     [[nodiscard]] double Seconds() const noexcept;
 
+    /// The search that the reports of progress ask, while it runs (nullptr: none).
+    void Watch(const ProgressSource* source) noexcept { m_source = source; }
+    /// The last report, of the run's solution, when progress is asked for.
+    void Finish(const Solution& solution);
+
 private:
+    void Report(std::chrono::steady_clock::time_point now);
+
     std::chrono::steady_clock::time_point m_start;
     std::chrono::steady_clock::time_point m_deadline;
     std::uint64_t m_nodeLimit;
     const std::atomic<bool>* m_cancel;
     std::uint64_t m_nodes = 0;
     bool m_stopped = false;
+    // The reports: nullptr when none is asked for.
+    const std::function<void(const SolveProgress&)>* m_progress = nullptr;
+    std::chrono::steady_clock::duration m_interval{};
+    std::chrono::steady_clock::time_point m_nextReport;
+    const ProgressSource* m_source = nullptr;
+    // The highest bound reported: a bound once proven stays proven.
+    std::int64_t m_reportedBound = std::numeric_limits<std::int64_t>::min();
 };
 
 /// What a method hands back: the best open set found (serving every client), its value and the
@@ -108,5 +139,14 @@ struct Outcome {
     std::int64_t bound = 0;
     bool optimal = false;
 };
+
+/// Runs a search that the reports of progress ask while it runs.
+template <class Search>
+Outcome RunWatched(Search& search, Limits& limits) {
+    limits.Watch(&search);
+    const Outcome outcome = search.Run();
+    limits.Watch(nullptr);
+    return outcome;
+}
 
 }  // namespace uflgen::exact

@@ -55,6 +55,7 @@ Solution SolveWith(const CostMatrix& g, const SolveOptions& options, Methods met
     solution.bound = outcome.bound;
     solution.nodes = limits.Nodes();
     solution.seconds = limits.Seconds();
+    limits.Finish(solution);
     return solution;
 }
 

@@ -232,6 +232,97 @@ TEST(SolveInstance, ARunCancelledBeforeItStartsStopsAtOnce) {
     }
 }
 
+struct ProgressCase {
+    const char* name;
+    exact::Methods methods;
+    std::uint64_t nodeLimit;
+    bool boundRisesBeforeTheEnd;
+};
+void PrintTo(const ProgressCase& c, std::ostream* out) { *out << c.name; }
+
+// Code 26 takes the cover method about half a second to prove, its bound rising by levels; the
+// general method does not prove it in minutes and stops at its node limit, a second or so in.
+const ProgressCase kProgressCases[] = {
+    {"CoverMethodToTheProof", exact::Methods::Any, std::numeric_limits<std::uint64_t>::max(), true},
+    {"GeneralMethodToItsNodeLimit", exact::Methods::GeneralOnly, 60000, false},
+};
+
+class Progress : public ::testing::TestWithParam<ProgressCase> {};
+
+// Reports come on the solving thread at least an interval apart, each with the optimum between
+// its bound and value, the bound rising and the value falling as the run goes on; the last one,
+// and only it, is finished and gives the solution's figures. Asking for them changes nothing.
+TEST_P(Progress, ReportsOnTheSolvingThreadUntilTheLastGivesTheSolution) {
+    const CostMatrix g = MakeInstance(26);
+    const std::int64_t optimum = 39138;  // the table's
+    SolveOptions options;
+    options.nodeLimit = GetParam().nodeLimit;
+    const Solution quiet = exact::SolveWith(g, options, GetParam().methods);
+    std::vector<SolveProgress> reports;
+    bool onTheSolvingThread = true;
+    options.progressIntervalSeconds = 0.02;
+    options.progress = [&reports, &onTheSolvingThread, caller = std::this_thread::get_id()](const SolveProgress& p) {
+        onTheSolvingThread = onTheSolvingThread && std::this_thread::get_id() == caller;
+        reports.push_back(p);
+    };
+    const Solution s = exact::SolveWith(g, options, GetParam().methods);
+    EXPECT_TRUE(onTheSolvingThread);
+    EXPECT_EQ(s.value, quiet.value);
+    EXPECT_EQ(s.nodes, quiet.nodes);
+    EXPECT_EQ(s.openFacilities, quiet.openFacilities);
+    ASSERT_GE(reports.size(), 3u) << "the run takes many intervals";
+    for (std::size_t k = 0; k < reports.size(); ++k) {
+        const SolveProgress& p = reports[k];
+        SCOPED_TRACE("report " + std::to_string(k));
+        EXPECT_LE(p.bound, optimum);
+        EXPECT_GE(p.value, optimum);
+        EXPECT_EQ(p.finished, k + 1 == reports.size());
+        if (k == 0) continue;
+        const SolveProgress& before = reports[k - 1];
+        EXPECT_GE(p.bound, before.bound);
+        EXPECT_LE(p.value, before.value);
+        EXPECT_GE(p.nodes, before.nodes);
+        if (!p.finished) {
+            EXPECT_GE(p.seconds - before.seconds, 0.02 * 0.999);
+        }
+    }
+    if (GetParam().boundRisesBeforeTheEnd) {
+        EXPECT_LT(reports.front().bound, reports[reports.size() - 2].bound);
+    }
+    const SolveProgress& last = reports.back();
+    EXPECT_EQ(last.value, s.value);
+    EXPECT_EQ(last.bound, s.bound);
+    EXPECT_EQ(last.nodes, s.nodes);
+    EXPECT_EQ(last.seconds, s.seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Progress, ::testing::ValuesIn(kProgressCases),
+                         [](const ::testing::TestParamInfo<ProgressCase>& param) { return param.param.name; });
+
+TEST(Progress, ARunShorterThanTheIntervalReportsOnlyItsEnd) {
+    SolveOptions options;
+    int reports = 0;
+    options.progressIntervalSeconds = 3600;
+    options.progress = [&reports](const SolveProgress& p) {
+        ++reports;
+        EXPECT_TRUE(p.finished);
+    };
+    const Solution s = SolveInstance(MakeInstance(8), options);
+    EXPECT_EQ(s.status, Solution::Status::Optimal);
+    EXPECT_EQ(reports, 1);
+}
+
+TEST(Progress, AnExceptionOfTheReportEndsTheRunAndAnIntervalMustBeSeconds) {
+    SolveOptions options;
+    options.progressIntervalSeconds = 0;
+    options.progress = [](const SolveProgress&) { throw std::runtime_error("enough"); };
+    EXPECT_THROW((void)SolveInstance(MakeInstance(26), options), std::runtime_error);
+    for (const double interval : {-0.5, std::nan("")}) {
+        options.progressIntervalSeconds = interval;
+        EXPECT_THROW((void)SolveInstance(MakeInstance(8), options), std::invalid_argument);
+    }
+}
+
 TEST(SolveInstance, GivesTheSameAnswersInParallelAsOneAfterAnother) {
     const std::vector<std::int32_t> codes = {8, 2, 5, 1000, -1};
     std::vector<Solution> alone;

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,23 @@ namespace uflgen {
 /// The largest fixed cost the solver takes: every sum it forms then stays exact in 64 bits.
 inline constexpr std::int64_t kMaxFixedCost = 1000000000000;
 
-/// How a run may be stopped early, and the fixed cost that each open facility pays.
+/// Where a run stands: what SolveOptions::progress is given while the run goes on.
+struct SolveProgress {
+    /// Total cost of the best solution found so far.
+    std::int64_t value = 0;
+    /// Proven lower bound of the optimum so far, never above value; it never falls from one report
+    /// to the next.
+    std::int64_t bound = 0;
+    /// Search nodes visited so far.
+    std::uint64_t nodes = 0;
+    /// Wall time since the run began.
+    double seconds = 0.0;
+    /// True for the run's last report, made once it has ended: its figures are the solution's.
+    bool finished = false;
+};
+
+/// How a run may be stopped early, what it reports while it goes on, and the fixed cost that
+/// each open facility pays.
 struct SolveOptions {
     /// Wall time after which the run stops with its best solution and bound: 0 stops it before
     /// its first search node, with the first solution found; infinity (or any limit beyond a
@@ -30,6 +47,12 @@ struct SolveOptions {
     /// When set, the run stops as at a limit soon after the flag becomes true (another thread's
     /// cancel button, a stop signal).
     const std::atomic<bool>* cancel = nullptr;
+    /// When set, called on the solving thread about every progressIntervalSeconds once the run
+    /// has its first solution, and once more when the run has ended (finished). An exception it
+    /// throws ends the run and leaves SolveInstance. Unset, a run costs nothing more.
+    std::function<void(const SolveProgress&)> progress;
+    /// Wall time between two reports of progress, 0 or more.
+    double progressIntervalSeconds = 0.25;
 };
 
 /// The best solution a run found and what it proved about it.
@@ -69,8 +92,9 @@ struct Solution {
 /// one costs options.fixedCost, and every client j is served by its cheapest linked open facility
 /// (g(i, j) < InfiniteCost). A client without any link takes no part. Reentrant: runs on separate
 /// matrices may go on in parallel. Throws std::invalid_argument for a fixed cost outside
-/// 0..kMaxFixedCost or a negative or NaN time limit, and std::logic_error should the run's own
-/// check find a bound above its value (a fault of the solver, never a result).
+/// 0..kMaxFixedCost or a negative or NaN time limit or interval of progress, and std::logic_error
+/// should the run's own check find a bound above its value (a fault of the solver, never a
+/// result).
 [[nodiscard]] Solution SolveInstance(const CostMatrix& g, const SolveOptions& options = {});
 
 /// The open facilities a text lists, as solve's facilities column writes them: whole decimal
