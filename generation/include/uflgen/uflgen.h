@@ -7,6 +7,13 @@
 //     codes.Add("$14C");
 //     codes.Add("0..99");
 //
+//     // Any family: sizes, links per client, cost range and fixed cost, in one text form.
+//     const uflgen::Family family = uflgen::ParseFamily("facilities=300 clients=300 links=30 costs=0..999");
+//     const uflgen::Instance instance = uflgen::GenerateInstance(332, family);  // links only, no matrix
+//     std::string lp;
+//     uflgen::AppendInstanceText(uflgen::InstanceFormat::Lp, 332, instance, lp);
+//     uflgen::Instance read = uflgen::ReadSizedInstanceText(lp, "332.lp");       // the same instance
+//
 // Every function here is reentrant: threads that each own their matrix may generate in parallel.
 // Failures are exceptions derived from uflgen::Exception (uflgen/errors.h).
 #pragma once
