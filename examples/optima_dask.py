@@ -9,14 +9,19 @@ the next one to write in memory. A task whose worker is lost is run again elsewh
     optima_dask.py --local 4 -o optima.csv 0..999
     # on a cluster: the scheduler's address; every worker needs python3-uflgen installed
     optima_dask.py --scheduler tcp://scheduler.example:8786 -o optima.csv 0..99999
+    # another family of instances, with the options of uflgen-cli solve
+    optima_dask.py --local 4 --facilities 150 --clients 150 --links 15 -o optima-150.csv 0..999
 
 A scheduler that does not answer within --connect-timeout seconds (default 10) ends the run with one
 line naming its address and exit status 2, as a wrong argument does.
 
-The CSV has the columns of `uflgen-cli solve`, one row per code: code, status (optimal, or limit when
---time-limit stopped the search), value (the optimum, or the best value found), bound (a proven lower
-bound), open (the number of open facilities), facilities (1-based, separated by blanks), nodes and
-seconds (the search's own, on its worker).
+The instances are those of the default family unless the options of `uflgen-cli solve` choose
+another (--facilities, --clients, --links, --costs LO..HI, --fixed-cost), checked as the tool checks
+them. The CSV is the one `uflgen-cli solve` writes: a line '# facilities=... fixed-cost=...' naming
+a family other than the default one, then the columns and one row per code: code, status (optimal,
+or limit when --time-limit stopped the search), value (the optimum, or the best value found), bound
+(a proven lower bound), open (the number of open facilities), facilities (1-based, separated by
+blanks), nodes and seconds (the search's own, on its worker).
 """
 
 import argparse
@@ -28,13 +33,18 @@ import uflgen
 COLUMNS = ["code", "status", "value", "bound", "open", "facilities", "nodes", "seconds"]
 
 
-def solve_chunk(first, last, time_limit):
-    """The CSV rows of the codes first..last, solved one after another on the worker."""
+# The family options of uflgen-cli solve, as (option, the family text's name of its parameter).
+FAMILY_OPTIONS = [("--facilities", "facilities", "N"), ("--clients", "clients", "M"), ("--links", "links", "K"),
+                  ("--costs", "costs", "LO..HI"), ("--fixed-cost", "fixed-cost", "F")]
+
+
+def solve_chunk(first, last, time_limit, family):
+    """The CSV rows of the codes first..last of the family, solved one after another on the worker."""
     import uflgen as worker_uflgen  # imported on the worker, where the task runs
 
     rows = []
     for code in range(first, last + 1):
-        solution = worker_uflgen.solve(code, time_limit=time_limit)
+        solution = worker_uflgen.solve(code, time_limit=time_limit, **family)
         rows.append([code, solution.status, solution.value, solution.bound, len(solution.facilities),
                      " ".join(map(str, solution.facilities)), solution.nodes, f"{solution.seconds:.3f}"])
     return rows
@@ -48,11 +58,31 @@ def chunks(first, last, size):
         start = end + 1
 
 
-def run(client, first, last, chunk_size, time_limit, out):
-    """Solves first..last on the client's cluster and writes the rows to out in code order."""
+def family_of(options):
+    """The family the options give, as the keywords of uflgen's functions: read by the one reader of
+    the family's text form, as uflgen-cli reads its options; ValueError names what is wrong."""
+    items = []
+    for option, name, _ in FAMILY_OPTIONS:
+        value = getattr(options, name.replace("-", "_"))
+        if value is None:
+            continue
+        numbers = value.split("..") if name == "costs" else [value]
+        whole = all(number.isascii() and number.isdigit() for number in numbers)
+        if not whole or len(numbers) != (2 if name == "costs" else 1):
+            what = "a range LO..HI of whole numbers" if name == "costs" else "a whole number"
+            raise ValueError(f"{option}: '{value}' is not {what}")
+        items.append(f"{name}={value}")
+    return uflgen.parse_family(" ".join(items))
+
+
+def run(client, first, last, chunk_size, time_limit, family, out):
+    """Solves first..last of the family on the client's cluster and writes the rows to out in code order."""
     from distributed import as_completed
 
     writer = csv.writer(out, lineterminator="\n")
+    text = uflgen.family_text(**family)
+    if text != uflgen.family_text():
+        out.write(f"# {text}\n")  # as uflgen-cli solve names a family other than the default one
     writer.writerow(COLUMNS)
     pending = chunks(first, last, chunk_size)
     # Enough tasks in flight to keep every worker thread busy, few enough to bound memory.
@@ -62,7 +92,7 @@ def run(client, first, last, chunk_size, time_limit, out):
         chunk = next(pending, None)
         if chunk is None:
             break
-        running.add(client.submit(solve_chunk, *chunk, time_limit, pure=False, retries=3))
+        running.add(client.submit(solve_chunk, *chunk, time_limit, family, pure=False, retries=3))
     done = {}  # first code of a chunk -> its rows, until the chunks before it are written
     next_first = first
     for future in running:
@@ -71,7 +101,7 @@ def run(client, first, last, chunk_size, time_limit, out):
         future.release()
         chunk = next(pending, None)
         if chunk is not None:
-            running.add(client.submit(solve_chunk, *chunk, time_limit, pure=False, retries=3))
+            running.add(client.submit(solve_chunk, *chunk, time_limit, family, pure=False, retries=3))
         while next_first in done:
             rows = done.pop(next_first)
             writer.writerows(rows)
@@ -91,6 +121,8 @@ def main(argv=None):
                         help="how long to wait for the scheduler to answer (default 10)")
     parser.add_argument("--chunk", type=int, default=10, metavar="K", help="codes per task (default 10)")
     parser.add_argument("-o", "--output", default="-", help="the CSV file ('-': standard output)")
+    for option, _, metavar in FAMILY_OPTIONS:
+        parser.add_argument(option, metavar=metavar, help=f"the family's {option[2:]}, as uflgen-cli solve takes it")
     parser.add_argument("codes", metavar="CODES", help="a code or a range A..B, in any form uflgen-cli takes")
     options = parser.parse_args(argv)
     if options.chunk < 1:
@@ -106,6 +138,10 @@ def main(argv=None):
         parser.error(str(error))
     if first > last:
         parser.error(f"the range {options.codes} runs backwards")
+    try:
+        family = family_of(options)
+    except ValueError as error:
+        parser.error(str(error))
 
     from distributed import Client, LocalCluster
 
@@ -126,7 +162,7 @@ def main(argv=None):
     try:
         out = sys.stdout if options.output == "-" else open(options.output, "w", newline="")
         try:
-            run(client, first, last, options.chunk, options.time_limit, out)
+            run(client, first, last, options.chunk, options.time_limit, family, out)
         finally:
             if out is not sys.stdout:
                 out.close()

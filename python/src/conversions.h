@@ -82,10 +82,23 @@ struct FamilyKeywords {
     py::handle fixedCost;
 };
 
+// The family keywords of a function, after its own arguments: None for the default family's value.
+#define FAMILY_KEYWORDS                                                                                 \
+    py::arg("facilities") = py::none(), py::arg("clients") = py::none(), py::arg("links") = py::none(), \
+    py::arg("costs") = py::none(), py::arg("fixed_cost") = py::none()
+
 /// The family of the keywords: each an int by the one rule (TypeError naming the keyword), the
 /// whole family within its ranges (ValueError in CheckFamily's words, with the value given).
 /// A keyword not given (or None) takes base's value.
 [[nodiscard]] Family FamilyArgument(const FamilyKeywords& keywords, const Family& base = kDefaultFamily);
+
+/// The base family of keywords that give sizes without links (a reader's, a matrix's): the default
+/// family with one link per client, which fits any number of facilities.
+[[nodiscard]] constexpr Family SizesBase() noexcept {
+    Family family = kDefaultFamily;
+    family.links = 1;
+    return family;
+}
 
 /// The family of a text in its one form (ParseFamily); ValueError in its words otherwise.
 [[nodiscard]] Family FamilyTextArgument(py::handle text, const char* argument);

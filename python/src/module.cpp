@@ -137,10 +137,7 @@ struct ReadFamily {
 
 /// The keywords of a reader: each one given is what the file must hold; None is what the file says.
 ReadFamily ReadFamilyOf(const FamilyKeywords& keywords) {
-    // Checked as a family in which the keywords not given cannot fail (one link per client).
-    Family base = kDefaultFamily;
-    base.links = 1;
-    const Family family = FamilyArgument(keywords, base);
+    const Family family = FamilyArgument(keywords, SizesBase());
     auto given = [](py::handle value) { return value && !value.is_none(); };
     ReadFamily read;
     if (given(keywords.facilities)) read.options.facilities = family.facilities;
@@ -394,11 +391,6 @@ auto TakingFamily(Function function) {
 
 }  // namespace
 }  // namespace uflgen::python
-
-// The family keywords of a function, after its own arguments: None for the default family's value.
-#define FAMILY_KEYWORDS                                                                                 \
-    py::arg("facilities") = py::none(), py::arg("clients") = py::none(), py::arg("links") = py::none(), \
-    py::arg("costs") = py::none(), py::arg("fixed_cost") = py::none()
 
 PYBIND11_MODULE(_uflgen, m) {
     using namespace uflgen;

@@ -32,23 +32,56 @@ constexpr std::chrono::milliseconds kSignalCheckInterval{50};
 const char* StatusName(Solution::Status status) { return status == Solution::Status::Optimal ? "optimal" : "limit"; }
 const char* MethodName(Solution::Method method) { return method == Solution::Method::Cover ? "cover" : "general"; }
 
-SolveResult Solve(py::handle codeOrMatrix, py::handle timeLimit, py::handle nodeLimit, py::handle fixedCost) {
-    SolveResult result;
+/// The matrix and fixed cost that solve is asked about, with the code when it is asked about one.
+struct SolveInput {
     CostMatrix g;
+    std::int64_t fixedCost = kFixedCost;
+    std::optional<std::int32_t> code;
+};
+
+SolveInput InputOf(py::handle codeOrMatrix, const FamilyKeywords& keywords) {
+    SolveInput input;
     // An array has __index__ too (for its one-element form): only a scalar is taken for a code.
     const bool array = IsArray(codeOrMatrix);
     if (PyUnicode_Check(codeOrMatrix.ptr()) || (!array && PyIndex_Check(codeOrMatrix.ptr()))) {
-        result.code = CodeArgument(codeOrMatrix, "code_or_matrix");
-        GenerateInstance(*result.code, g);
-    } else if (!array && (!PySequence_Check(codeOrMatrix.ptr()) || PyBytes_Check(codeOrMatrix.ptr()) ||
-                          PyByteArray_Check(codeOrMatrix.ptr()))) {
+        input.code = CodeArgument(codeOrMatrix, "code_or_matrix");
+        const Family family = FamilyArgument(keywords);
+        input.fixedCost = family.fixedCost;
+        if (!HasDefaultMatrix(family)) {
+            throw py::value_error(
+                "solve takes the default family's sizes, links and costs only (100 facilities, "
+                "100 clients, 10 links, costs 0..4), with any fixed_cost");
+        }
+        GenerateInstance(*input.code, input.g);
+        return input;
+    }
+    if (!array && (!PySequence_Check(codeOrMatrix.ptr()) || PyBytes_Check(codeOrMatrix.ptr()) ||
+                   PyByteArray_Check(codeOrMatrix.ptr()))) {
         throw py::type_error("code_or_matrix is a code (an int or a str) or a 100 x 100 matrix, not " +
                              std::string(py::str(py::type::handle_of(codeOrMatrix).attr("__name__"))));
-    } else {
-        g = MatrixArgument(codeOrMatrix, "code_or_matrix");
     }
+    auto given = [](py::handle value) { return value && !value.is_none(); };
+    const Family family = FamilyArgument(keywords, SizesBase());
+    input.fixedCost = family.fixedCost;
+    if (given(keywords.links) || given(keywords.costs)) {
+        throw py::value_error("links and costs choose the instance of a code: a matrix has its own");
+    }
+    if ((given(keywords.facilities) && family.facilities != kFacilities) ||
+        (given(keywords.clients) && family.clients != kClients)) {
+        throw py::value_error("code_or_matrix must have the shape (" + std::to_string(family.facilities) + ", " +
+                              std::to_string(family.clients) + ") that facilities and clients give");
+    }
+    input.g = MatrixArgument(codeOrMatrix, "code_or_matrix");
+    return input;
+}
+
+SolveResult Solve(py::handle codeOrMatrix, py::handle timeLimit, py::handle nodeLimit, const FamilyKeywords& keywords) {
+    SolveResult result;
+    const SolveInput input = InputOf(codeOrMatrix, keywords);
+    result.code = input.code;
+    const CostMatrix& g = input.g;
     SolveOptions options;
-    options.fixedCost = FamilyArgument({{}, {}, {}, {}, fixedCost}).fixedCost;
+    options.fixedCost = input.fixedCost;
     if (!timeLimit.is_none()) options.timeLimitSeconds = SecondsArgument(timeLimit, "time_limit");
     if (!nodeLimit.is_none()) options.nodeLimit = CountArgument(nodeLimit, "node_limit");
     // The search runs on a thread of its own while this one looks for signals now and then, so
@@ -168,14 +201,22 @@ void BindSolver(py::module_& module) {
         .def("__repr__", &Repr)
         .def(py::pickle(&State, &FromState));
 
-    module.def("solve", &Solve, py::arg("code_or_matrix"), py::kw_only(), py::arg("time_limit") = py::none(),
-               py::arg("node_limit") = py::none(), py::arg("fixed_cost") = kFixedCost,
-               "The exact optimum of a code's instance (an int or a text) or of a 100 x 100 integer matrix\n"
-               "(a NumPy array, or 100 sequences of 100 ints; 50000 is no link), each open facility costing\n"
-               "fixed_cost (0..10**12, default 3000). time_limit (seconds) and node_limit stop the search\n"
-               "early with status 'limit' and the best solution and bound found; 0 for either gives the first\n"
-               "solution found, before any search node. Runs without the\n"
-               "interpreter's lock: threads may solve in parallel.");
+    module.def(
+        "solve",
+        [](py::handle codeOrMatrix, py::handle timeLimit, py::handle nodeLimit, py::handle facilities,
+           py::handle clients, py::handle links, py::handle costs, py::handle fixedCost) {
+            return Solve(codeOrMatrix, timeLimit, nodeLimit, {facilities, clients, links, costs, fixedCost});
+        },
+        py::arg("code_or_matrix"), py::kw_only(), py::arg("time_limit") = py::none(),
+        py::arg("node_limit") = py::none(), FAMILY_KEYWORDS,
+        "The exact optimum of a code's instance (an int or a text) or of a 100 x 100 integer matrix\n"
+        "(a NumPy array, or 100 sequences of 100 ints; 50000 is no link), each open facility costing\n"
+        "fixed_cost (0..10**12, default 3000). The other family keywords choose a code's instance, as\n"
+        "cost_matrix takes them; the solver takes the default family's matrix with any fixed cost.\n"
+        "time_limit (seconds) and node_limit stop the search\n"
+        "early with status 'limit' and the best solution and bound found; 0 for either gives the first\n"
+        "solution found, before any search node. Runs without the\n"
+        "interpreter's lock: threads may solve in parallel.");
 }
 
 }  // namespace uflgen::python

@@ -1,5 +1,5 @@
 """examples/optima_dask.py on a local Dask cluster of two worker processes: the optima of a few fast
-codes, in code order, row for row those of `uflgen-cli solve`."""
+codes of a family, in code order, row for row those of `uflgen-cli solve`."""
 
 import csv
 import io
@@ -26,18 +26,30 @@ def rows_of(text):
     return [{name: row[name] for name in COMPARED} for row in csv.DictReader(io.StringIO(text))]
 
 
-def test_the_example_writes_the_tools_optima_of_a_range_in_code_order(cli, tmp_path):
+# The family options, as the example and the tool take them, and the line that names the family.
+FAMILIES = [
+    ([], None),
+    (["--fixed-cost", "500"], "# facilities=100 clients=100 links=10 costs=0..4 fixed-cost=500"),
+]
+
+
+@pytest.mark.parametrize("family, named", FAMILIES, ids=["default", "fixed cost 500"])
+def test_the_example_writes_the_tools_optima_of_a_range_in_code_order(family, named, cli, tmp_path):
     out = tmp_path / "optima.csv"
     # One code a task: four tasks over two workers, finishing in any order.
-    result = run_example("--local", 2, "--chunk", 1, "-o", out, f"{FIRST}..{LAST}")
+    result = run_example("--local", 2, "--chunk", 1, *family, "-o", out, f"{FIRST}..{LAST}")
     assert result.returncode == 0, result.stderr
     written = out.read_text()
-    tool = run_tool(cli, "solve", "-q", "-j", 2, f"{FIRST}..{LAST}").decode()
-    assert written.splitlines()[0] == tool.splitlines()[0] == ",".join(COMPARED + ["seconds"])
-    rows = rows_of(written)
+    tool = run_tool(cli, "solve", "-q", "-j", 2, *family, f"{FIRST}..{LAST}").decode()
+    lines, tool_lines = written.splitlines(), tool.splitlines()
+    if named:
+        assert lines[0] == tool_lines[0] == named
+        lines, tool_lines = lines[1:], tool_lines[1:]
+    assert lines[0] == tool_lines[0] == ",".join(COMPARED + ["seconds"])
+    rows = rows_of("\n".join(lines))
     assert [int(row["code"]) for row in rows] == list(range(FIRST, LAST + 1))
     assert all(row["status"] == "optimal" for row in rows)
-    assert rows == rows_of(tool)
+    assert rows == rows_of("\n".join(tool_lines))
 
 
 def test_the_example_refuses_a_range_it_cannot_solve():
@@ -47,6 +59,12 @@ def test_the_example_refuses_a_range_it_cannot_solve():
     assert refused.returncode == 2 and "'x' is not a valid integer value." in refused.stderr
     nowhere = run_example("5")
     assert nowhere.returncode == 2 and "one of the arguments --scheduler --local is required" in nowhere.stderr
+    for family, message in [(["--links", "0"], "the number of links per client must be in 1..100"),
+                            (["--costs", "4..1"], "the cost range 4..1 runs backwards"),
+                            (["--facilities", "-3"], "--facilities: '-3' is not a whole number"),
+                            (["--costs", "0-4"], "--costs: '0-4' is not a range LO..HI of whole numbers")]:
+        refused = run_example("--local", 2, *family, "5")
+        assert refused.returncode == 2 and message in refused.stderr, refused.stderr
 
 
 def unused_port():

@@ -26,15 +26,17 @@ def test_every_format_reads_back_as_the_matrix(code, name, tmp_path):
     np.testing.assert_array_equal(read, g)
 
 
+@pytest.mark.parametrize("shape", [(100, 100), (12, 9)])
 @pytest.mark.parametrize("name", sorted(FORMATS))
-def test_a_matrix_no_code_makes_reads_back_too(name):
-    g = np.full((100, 100), uflgen.INFINITE_COST, dtype=np.int64)
-    g[:, 6] = np.arange(100) - 50  # a client linked everywhere, negative costs among them
+def test_a_matrix_no_code_makes_reads_back_too(name, shape):
+    n, m = shape
+    g = np.full(shape, uflgen.INFINITE_COST, dtype=np.int64)
+    g[:, 6] = np.arange(n) - n // 2  # a client linked everywhere, negative costs among them
     g[2, :] = 49999
     g[2, 8] = uflgen.INFINITE_COST  # client 9 has no link at all
     g[8, :] = uflgen.INFINITE_COST
-    g[99, 99] = -(2**31)
-    read = uflgen.parse_instance(uflgen.format_text(g, name))
+    g[n - 1, m - 1] = -(2**31)
+    read = uflgen.parse_instance(uflgen.format_text(g, name), facilities=n, clients=m)
     np.testing.assert_array_equal(read, g)
 
 

@@ -133,3 +133,23 @@ def test_a_signal_handlers_exception_stops_a_long_search():
     finally:
         signal.setitimer(signal.ITIMER_REAL, 0)
         signal.signal(signal.SIGALRM, previous)
+
+
+def test_a_family_given_in_keywords_is_solved_as_its_matrix():
+    family = uflgen.parse_family("fixed-cost=1234")
+    by_family = uflgen.solve(5, **family)
+    by_matrix = uflgen.solve(uflgen.cost_matrix(5, **family), fixed_cost=1234)
+    assert by_family.code == 5 and by_family.status == "optimal"
+    assert (by_family.value, by_family.facilities) == (by_matrix.value, by_matrix.facilities)
+    assert by_family.value == cost_of(uflgen.cost_matrix(5), by_family.facilities) + (1234 - 3000) * len(
+        by_family.facilities)
+
+
+@pytest.mark.parametrize("keywords, message", [
+    ({"links": 3}, "links and costs choose the instance of a code: a matrix has its own"),
+    ({"costs": (0, 4)}, "links and costs choose the instance of a code: a matrix has its own"),
+    ({"facilities": 7}, r"code_or_matrix must have the shape \(7, 100\) that facilities and clients give"),
+])
+def test_a_matrix_takes_no_family_keywords_but_its_fixed_cost(keywords, message):
+    with pytest.raises(ValueError, match=f"^{message}$"):
+        uflgen.solve(uflgen.cost_matrix(5), **keywords)
