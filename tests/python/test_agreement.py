@@ -1,5 +1,6 @@
 """The module and the command-line tool give the same instances: matrices, links and the bytes of
-every format, for codes across the 32-bit range and in every form a code may be typed."""
+every format, for codes across the 32-bit range and in every form a code may be typed, and for
+families of other sizes."""
 
 import numpy as np
 import pytest
@@ -100,3 +101,25 @@ def test_a_code_is_an_int_in_the_32_bit_range_or_a_text():
     for wrong in (1.5, None, b"332", [332]):
         with pytest.raises(TypeError, match="^code is an int or a str, not "):
             uflgen.lp_text(wrong)
+
+
+# Families as the tool's options and as the module's keywords.
+TOOL_FAMILIES = [
+    (["--facilities", "7", "--clients", "5", "--links", "3", "--costs", "0..9", "--fixed-cost", "20"],
+     {"facilities": 7, "clients": 5, "links": 3, "costs": (0, 9), "fixed_cost": 20}),
+    (["--facilities", "10000", "--clients", "3", "--links", "2", "--costs", "1000..49999"],
+     {"facilities": 10000, "clients": 3, "links": 2, "costs": (1000, 49999)}),
+    (["--facilities", "300", "--clients", "50", "--links", "30", "--costs", "0..49999",
+      "--fixed-cost", "1000000000000"],
+     {"facilities": 300, "clients": 50, "links": 30, "costs": (0, 49999), "fixed_cost": 10**12}),
+]
+
+
+@pytest.mark.parametrize("options, family", TOOL_FAMILIES, ids=["7x5", "10000x3", "300x50"])
+def test_every_text_of_a_family_is_the_tools_file_byte_for_byte(options, family, cli, tmp_path):
+    codes = [-2147483648, 332, 2147483647]
+    for name in FORMATS:
+        run_tool(cli, "-q", "-f", name, "-d", tmp_path / name, *options, "--", *codes)
+        for code in codes:
+            expected = (tmp_path / name / f"{code}{FORMATS[name]}").read_bytes()
+            assert TEXT_OF[name](code, **family) == expected, (name, code)
