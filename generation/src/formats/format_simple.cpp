@@ -1,7 +1,6 @@
 // UflLib's Simple layout: "FILE: name", "m n 0", then per facility its number, its opening cost and
 // its costs to every client on one line.
 #include <algorithm>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -16,25 +15,33 @@ namespace detail {
 namespace {
 
 // Facility i's entries for clients 1..m: the matrix's own row, or InfiniteCost where unlinked.
-class Rows {
+class MatrixRows {
 public:
-    explicit Rows(const ModelMatrix& matrix) : m_g(&matrix.Model().Costs()) {}
-    explicit Rows(const Instance& instance)
-        : m_byFacility(std::in_place, instance), m_row(static_cast<std::size_t>(instance.Clients())) {}
+    explicit MatrixRows(const ModelMatrix& matrix) noexcept : m_g(matrix.Model().Costs()) {}
+    const std::int32_t* Row(int i) const noexcept { return m_g.Data() + static_cast<std::size_t>(i - 1) * kClients; }
 
+private:
+    const CostMatrix& m_g;
+};
+
+class InstanceRows {
+public:
+    explicit InstanceRows(const Instance& instance)
+        : m_byFacility(instance), m_row(static_cast<std::size_t>(instance.Clients())) {}
     const std::int32_t* Row(int i) {
-        if (m_g != nullptr) return m_g->Data() + static_cast<std::size_t>(i - 1) * kClients;
         std::fill(m_row.begin(), m_row.end(), InfiniteCost);
-        for (const Link& link : m_byFacility->Facility(i))
+        for (const Link& link : m_byFacility.Facility(i))
             m_row[static_cast<std::size_t>(link.facility) - 1] = link.cost;
         return m_row.data();
     }
 
 private:
-    const CostMatrix* m_g = nullptr;
-    std::optional<FacilityLinks> m_byFacility;
+    FacilityLinks m_byFacility;
     std::vector<std::int32_t> m_row;
 };
+
+MatrixRows RowsOf(const ModelMatrix& matrix) noexcept { return MatrixRows(matrix); }
+InstanceRows RowsOf(const Instance& instance) { return InstanceRows(instance); }
 
 template <class Links>
 void WriteSimpleOf(const Links& links, std::int32_t code, std::string& text) {
@@ -43,7 +50,7 @@ void WriteSimpleOf(const Links& links, std::int32_t code, std::string& text) {
     const std::size_t bound =
         48 + kEntryDigits +
         std::size_t(facilities) * (8 + kFixedCostDigits + std::size_t(clients) * (1 + kEntryDigits) + 1);
-    Rows rows(links);
+    auto rows = RowsOf(links);
     AppendBounded(text, bound, [&](TextOut out) {
         out.Put("FILE: uflgen_");
         out.PutNumber(code);
