@@ -140,7 +140,7 @@ class Page:
         return self.js("const b = document.getElementById('ErrorBox');"
                        "return b.open ? document.getElementById('ErrorText').textContent : null;")
 
-    def download(self, name, click, timeout=60, retry_after=10):
+    def download(self, name, click, timeout=60, retry_after=3):
         """Clicks and returns the bytes of the file the page downloads under name. A browser may
         still hold the name of the download before, and then saves this one as "name (1).ext" or
         "name(1).ext". Now and then a loaded headless browser drops a download that the page

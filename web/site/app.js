@@ -8,7 +8,7 @@ import { drawInstance, describeInstance, assignmentOf } from './picture.js';
 
 const $ = (id) => document.getElementById(id);
 const kMaxCodes = 10000;
-const kZipLevel = 0;  // stored entries: the zip writer's deflate took four fifths of a zip's time
+const kZipLevel = 0;  // stored entries, six times as fast as deflating them at level 6 (and level 1 only twice)
 const number = (n) => n.toLocaleString('en');
 const message = (error) => error?.message || String(error);
 

@@ -21,7 +21,10 @@ ready.catch(() => {});
 let zipModule = null;  // the zip writer, loaded for the first zip
 
 async function generate(core, { format, extension, first, count, zip, level }, quiet = false) {
+    // A zip's chunks are handed to a Blob batch by batch, which the browser may keep on disk: a
+    // zip of 10,000 stored files passes a gigabyte.
     const parts = [];
+    const batches = [];
     let archive = null;
     let zipped = null;
     if (zip) {
@@ -30,8 +33,7 @@ async function generate(core, { format, extension, first, count, zip, level }, q
             if (error) throw error;
             parts.push(chunk);
         });
-        // Text written for solvers is stored as it is, or deflated at a low level: the zip's
-        // time is then the generator's, not the compressor's.
+        // Level 0 stores the text as it is: deflating took five sixths of a zip's time.
         zipped = (name) => (level > 0 ? new zipModule.ZipDeflate(name, { level }) : new zipModule.ZipPassThrough(name));
     }
     core.clearBytes(zip ? 0 : count * 16064);  // a window file's size: the stream's usual need
@@ -44,6 +46,7 @@ async function generate(core, { format, extension, first, count, zip, level }, q
                 archive.add(file);
                 file.push(core.instanceBytes(format, code, 1).slice(), true);
             }
+            batches.push(new Blob(parts.splice(0)));
         } else {
             core.appendInstances(format, first + done, n);
         }
@@ -52,7 +55,7 @@ async function generate(core, { format, extension, first, count, zip, level }, q
     }
     if (zip) archive.end();
     else parts.push(core.bytes());  // copied once, into the Blob
-    return new Blob(parts, { type: zip ? 'application/zip' : 'application/octet-stream' });
+    return new Blob([...batches, ...parts], { type: zip ? 'application/zip' : 'application/octet-stream' });
 }
 
 // With rounds, the solver runs under growing time limits, each round from the start, and every
