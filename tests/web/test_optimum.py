@@ -136,6 +136,7 @@ def test_cancel_stops_a_long_solve_within_a_second_and_keeps_its_best_solution_n
     assert page.enabled("Solve") and not page.enabled("Cancel") and page.active() == "Solve"
     # The best solution found is shown with its facilities and its picture, as not proven, and it
     # costs what it says.
+    page.wait(lambda: "open facilities" in page.text("OptimumText"), timeout=30)
     shown = page.text("OptimumText")
     assert shown.startswith(f"Code {SLOW_CODE}: best found ") and ", not proven (the optimum lies between " in shown
     assert shown.endswith("(solved here, cancelled).")

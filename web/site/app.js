@@ -79,6 +79,7 @@ class Job {
             const reply = event.data;
             if (reply.kind === 'ready') this.onready?.(reply.formats);
             else if (reply.kind === 'failed') this.fail(reply.message);
+            else if (reply.kind === 'error') this.onfailure?.(reply.message);  // this request's only
             else this.onmessage?.(reply);
         };
         this.worker.onerror = (event) => {
@@ -254,9 +255,9 @@ function resultOf(code) {
 
 function resultText(code, result) {
     if (!result.proven) {
+        const open = result.facilities ? `, ${result.facilities.length} open facilities: ${result.facilities.join(' ')}` : '';
         return `Code ${code}: best found ${result.value}, not proven (the optimum lies between ${number(result.bound)} `
-               + `and ${number(result.value)}), ${result.facilities.length} open facilities: `
-               + `${result.facilities.join(' ')} (${result.source}).`;
+               + `and ${number(result.value)})${open} (${result.source}).`;
     }
     return `Code ${code}: optimum ${result.value}, ${result.facilities.length} open facilities: `
            + `${result.facilities.join(' ')} (${result.source}).`;
@@ -267,7 +268,7 @@ function show(code) {
     const result = resultOf(code);
     const matrix = core.matrix(code).slice();
     const facilities = result?.facilities ?? [];
-    drawInstance($('Picture'), matrix, facilities, result ? assignmentOf(matrix, facilities) : []);
+    drawInstance($('Picture'), matrix, facilities, facilities.length ? assignmentOf(matrix, facilities) : []);
     $('Picture').setAttribute('aria-label', describeInstance(code, result));
     if (result) {
         $('OptimumText').textContent = resultText(code, result);
@@ -299,7 +300,7 @@ $('OptimumForm').addEventListener('submit', (event) => {
 });
 
 function progressLine(code, p) {
-    return `Code ${code}: nodes ${number(p.nodes)} · best ${number(p.best)} · bound ${number(p.bound)} · `
+    return `Code ${code}: nodes ${number(p.nodes)} · best ${number(p.value)} · bound ${number(p.bound)} · `
            + `${p.seconds.toFixed(1)} s`;
 }
 
@@ -325,7 +326,7 @@ $('Solve').addEventListener('click', () => {
     solving = { code, last: null };
     setRunning($('Solve'), $('Cancel'), true);
     $('SolveProgress').textContent = `Code ${code}: solving…`;
-    solver.run({ kind: 'solve', code, rounds: true }, (reply) => {
+    solver.run({ kind: 'solve', code }, (reply) => {
         if (reply.kind === 'progress') {
             solving.last = reply;
             $('SolveProgress').textContent = progressLine(code, reply);
@@ -338,6 +339,24 @@ $('Solve').addEventListener('click', () => {
         endSolve(`Code ${code}: the solver stopped: ${failure}`);
     });
 });
+
+// A worker cannot be told to stop a run, only ended, and the progress it reported names no
+// facilities. A run stopped after the nodes of the last report finds that report's solution
+// again, in a worker of its own, while the page goes on.
+function findAgain(code, last) {
+    const again = new Job(null, false);
+    const done = (result) => {
+        again.worker.terminate();
+        if (!solved.get(code)?.proven) keep(code, result);
+    };
+    again.run({ kind: 'solve', code, nodeLimit: last.nodes }, (reply) => {
+        if (reply.kind !== 'solved') return;
+        done({ value: reply.value, facilities: reply.facilities, bound: Math.max(last.bound, reply.bound),
+               proven: reply.optimal, source: reply.optimal ? 'solved here' : 'solved here, cancelled' });
+    }, () => done({ value: last.value, facilities: null, bound: last.bound, proven: false,
+                    source: 'solved here, cancelled; its facilities could not be found again' }));
+}
+
 $('Cancel').addEventListener('click', () => {
     if (!solving) return;
     const { code, last } = solving;
@@ -347,10 +366,11 @@ $('Cancel').addEventListener('click', () => {
         return;
     }
     endSolve(`Code ${code}: cancelled after ${last.seconds.toFixed(1)} s. The optimum lies between `
-             + `${number(last.bound)} and ${number(last.best)}; the best solution found is kept, not proven.`);
+             + `${number(last.bound)} and ${number(last.value)}; the best solution found is kept, not proven.`);
     if (!solved.get(code)?.proven) {
-        keep(code, { value: last.best, facilities: last.facilities, bound: last.bound, proven: false,
-                     source: 'solved here, cancelled' });
+        keep(code, { value: last.value, facilities: null, bound: last.bound, proven: false,
+                     source: 'solved here, cancelled; finding its facilities again…' });
+        findAgain(code, last);
     }
 });
 

@@ -74,5 +74,6 @@ export function describeInstance(code, solution) {
     const what = `Cost matrix of code ${code}: 100 facilities by row, 100 clients by column, 10 links per client.`;
     if (!solution) return `${what} Its optimum is not known yet.`;
     const kind = solution.proven ? 'Optimum' : 'Best solution found';
+    if (!solution.facilities) return `${what} ${kind} ${solution.value}; its open facilities are not known yet.`;
     return `${what} ${kind} ${solution.value} with ${solution.facilities.length} open facilities: ${solution.facilities.join(' ')}.`;
 }

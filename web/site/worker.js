@@ -58,29 +58,10 @@ async function generate(core, { format, extension, first, count, zip, level }, q
     return new Blob([...batches, ...parts], { type: zip ? 'application/zip' : 'application/octet-stream' });
 }
 
-// With rounds, the solver runs under growing time limits, each round from the start, and every
-// round that stops at its limit reports the best solution and the bound so far; without, one run.
-function solve(core, { code, rounds }) {
-    const started = performance.now();
-    if (!rounds) {
-        postMessage({ kind: 'solved', ...core.solve(code, 0) });
-        return;
-    }
-    let best = null;
-    let bound = 0;
-    let nodes = 0;
-    for (let limit = 0.25; ; limit *= 2) {
-        const run = core.solve(code, limit);
-        nodes += run.nodes;
-        if (run.optimal) {
-            postMessage({ kind: 'solved', ...run, nodes, seconds: (performance.now() - started) / 1000 });
-            return;
-        }
-        if (!best || run.value < best.value) best = { value: run.value, facilities: run.facilities };
-        bound = Math.max(bound, run.bound);
-        postMessage({ kind: 'progress', code, nodes, best: best.value, facilities: best.facilities, bound,
-                      seconds: (performance.now() - started) / 1000 });
-    }
+// One run of the solver, reporting its progress as it goes; with a node limit, a run stopped there.
+function solve(core, { code, nodeLimit }) {
+    const report = (progress) => postMessage({ kind: 'progress', code, ...progress });
+    postMessage({ kind: 'solved', ...core.solve(code, nodeLimit ?? -1, report) });
 }
 
 onmessage = async (event) => {
@@ -92,6 +73,14 @@ onmessage = async (event) => {
         postMessage({ kind: 'failed', message: error.message });
         return;
     }
+    try {
+        await answer(core, message);
+    } catch (error) {
+        postMessage({ kind: 'error', message: error?.message ?? String(error) });
+    }
+};
+
+async function answer(core, message) {
     switch (message.kind) {
         case 'generate':
             postMessage({ kind: 'file', bytes: await generate(core, message) });
@@ -107,9 +96,9 @@ onmessage = async (event) => {
             break;
         case 'time-solve': {  // one run per code, for the benchmark against the native tool
             const started = performance.now();
-            const values = message.codes.map((code) => core.solve(code, 0).value);
+            const values = message.codes.map((code) => core.solve(code, -1, null).value);
             postMessage({ kind: 'timed', values, seconds: (performance.now() - started) / 1000 });
             break;
         }
     }
-};
+}

@@ -99,11 +99,25 @@ val InstanceBytes(const std::string& formatName, std::int32_t first, std::int32_
     return Bytes();
 }
 
-// Solves the code's instance with the window's fixed cost; a time limit of 0 or less means none.
-val Solve(std::int32_t code, double timeLimitSeconds) {
+// Solves the code's instance with the window's fixed cost, in one run: stopped after nodeLimit
+// nodes when that is 0 or more (a run is the same each time, so a run stopped after the nodes of
+// a report finds that report's solution again), and telling progress, when it is a function,
+// about every quarter of a second with { value, bound, nodes, seconds }.
+val Solve(std::int32_t code, double nodeLimit, val progress) {
     const CostMatrix g = MakeInstance(code);
     SolveOptions options;
-    if (timeLimitSeconds > 0) options.timeLimitSeconds = timeLimitSeconds;
+    if (nodeLimit >= 0) options.nodeLimit = static_cast<std::uint64_t>(nodeLimit);
+    if (progress.typeOf().as<std::string>() == "function") {
+        options.progress = [&progress](const SolveProgress& now) {
+            if (now.finished) return;  // the result follows
+            val report = val::object();
+            report.set("value", static_cast<double>(now.value));
+            report.set("bound", static_cast<double>(now.bound));
+            report.set("nodes", static_cast<double>(now.nodes));
+            report.set("seconds", now.seconds);
+            progress(report);
+        };
+    }
     const Solution solution = SolveInstance(g, options);
     val result = val::object();
     result.set("code", code);
