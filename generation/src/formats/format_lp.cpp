@@ -157,6 +157,7 @@ Instance ReadLpOf(std::string_view text, const std::string& fileName, const Read
                   std::optional<std::int64_t> fixedCost) {
     TextReader in(text, fileName);
     ModelCheck model(in, BoundsOf(sizes));
+    model.ReservePairs(text.size() / kBytesPerPair);
     if (!NextLpLine(in) || TrimBlanks(in.Line()) != "Minimize") {
         in.Fail("'Minimize'", in.LineFound());
     }

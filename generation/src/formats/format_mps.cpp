@@ -111,6 +111,7 @@ Instance ReadMpsOf(std::string_view contents, const std::string& fileName, const
                    std::optional<std::int64_t> fixedCost) {
     TextReader in(contents, fileName);
     ModelCheck model(in, BoundsOf(sizes));
+    model.ReservePairs(contents.size() / kBytesPerPair);
     auto nextLine = [&in] {
         while (in.NextLine()) {
             if (!in.Line().empty() && in.Line().front() != '*') return true;

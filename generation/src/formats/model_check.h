@@ -37,6 +37,10 @@ struct NameBounds {
     }
 };
 
+/// About the fewest bytes the LP and MPS writers spend on a linked pair, in all its rows: what a
+/// reader reserves its table of pairs by.
+inline constexpr std::size_t kBytesPerPair = 80;
+
 /// The names' bounds for the sizes a reader takes: the given ones, else any a family may have.
 inline NameBounds BoundsOf(const ReadSizes& sizes) noexcept {
     return NameBounds{sizes.facilities.value_or(kMaxFamilySize), sizes.clients.value_or(kMaxFamilySize)};
@@ -132,6 +136,9 @@ public:
           m_openUpper(Size(bounds.facilities)),
           m_demandRow(Size(bounds.clients)),
           m_demandRhs(Size(bounds.clients)) {}
+
+    /// Room for about this many pairs, so that the table of pairs does not grow step by step.
+    void ReservePairs(std::size_t pairs) { m_pairs.reserve(pairs); }
 
     /// A variable name as the reader found it; fails on any other name.
     ModelName Variable(std::string_view name) {
