@@ -1,6 +1,7 @@
 // Speed of the instance formats: each writer per instance, from the matrix in memory to its text,
 // over a set of generated instances so that no single matrix's layout decides the figure; the same
-// writers over the sized instance of the default family and of larger families beside them.
+// writers over the sized instance of the default family and of larger families beside them, and
+// the readers of both kinds.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "uflgen/formats.h"
 #include "uflgen/generator.h"
 #include "uflgen/instance.h"
+#include "uflgen/readers.h"
 
 namespace {
 
@@ -75,5 +77,47 @@ BENCHMARK_CAPTURE(BM_WriteInstanceFormat, mps, uflgen::InstanceFormat::Mps, uflg
 BENCHMARK_CAPTURE(BM_WriteInstanceFormat, simple, uflgen::InstanceFormat::Simple, uflgen::kDefaultFamily);
 BENCHMARK_CAPTURE(BM_WriteInstanceFormat, sparse_300x300, uflgen::InstanceFormat::Sparse, kWide);
 BENCHMARK_CAPTURE(BM_WriteInstanceFormat, lp_300x300, uflgen::InstanceFormat::Lp, kWide);
+
+// The readers, each text of the default family read back: through the fixed-size model and
+// through the sized instance, side by side.
+template <class Read>
+void ReadInTurn(benchmark::State& state, uflgen::InstanceFormat format, Read&& read) {
+    std::vector<std::string> texts;
+    for (const auto& g : Instances()) {
+        texts.emplace_back();
+        uflgen::AppendInstanceText(format, static_cast<std::int32_t>(texts.size()), g, texts.back());
+    }
+    std::size_t k = 0;
+    std::int64_t bytes = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(read(texts[k], format));
+        bytes += static_cast<std::int64_t>(texts[k].size());
+        k = (k + 1) % texts.size();
+    }
+    state.SetBytesProcessed(bytes);
+}
+
+void BM_ReadModel(benchmark::State& state, uflgen::InstanceFormat format) {
+    ReadInTurn(state, format, [](const std::string& text, uflgen::InstanceFormat f) {
+        return uflgen::ReadModelText(text, "bench", f).FixedCost();
+    });
+}
+
+void BM_ReadSizedInstance(benchmark::State& state, uflgen::InstanceFormat format) {
+    ReadInTurn(state, format, [](const std::string& text, uflgen::InstanceFormat f) {
+        return uflgen::ReadSizedInstanceText(text, "bench", f).TotalLinks();
+    });
+}
+
+BENCHMARK_CAPTURE(BM_ReadModel, sparse, uflgen::InstanceFormat::Sparse);
+BENCHMARK_CAPTURE(BM_ReadModel, orlib, uflgen::InstanceFormat::OrLib);
+BENCHMARK_CAPTURE(BM_ReadModel, lp, uflgen::InstanceFormat::Lp);
+BENCHMARK_CAPTURE(BM_ReadModel, mps, uflgen::InstanceFormat::Mps);
+BENCHMARK_CAPTURE(BM_ReadModel, simple, uflgen::InstanceFormat::Simple);
+BENCHMARK_CAPTURE(BM_ReadSizedInstance, sparse, uflgen::InstanceFormat::Sparse);
+BENCHMARK_CAPTURE(BM_ReadSizedInstance, orlib, uflgen::InstanceFormat::OrLib);
+BENCHMARK_CAPTURE(BM_ReadSizedInstance, lp, uflgen::InstanceFormat::Lp);
+BENCHMARK_CAPTURE(BM_ReadSizedInstance, mps, uflgen::InstanceFormat::Mps);
+BENCHMARK_CAPTURE(BM_ReadSizedInstance, simple, uflgen::InstanceFormat::Simple);
 
 }  // namespace

@@ -91,9 +91,10 @@ std::pair<int, int> ReadOrLibEntries(TextReader& in, FixedCostCheck& fixed, cons
     for (int j = 1; j <= clients; ++j) {
         (void)in.Integer("the demand of client " + std::to_string(j), 0);
         for (int i = 1; i <= facilities; ++i) {
-            put(i, j,
-                static_cast<std::int32_t>(
-                    in.Integer("the cost of facility " + std::to_string(i) + " for client " + std::to_string(j))));
+            // Ten thousand entries a file: the message is made only for the one that fails.
+            put(i, j, static_cast<std::int32_t>(in.IntegerOr([i, j] {
+                    return "the cost of facility " + std::to_string(i) + " for client " + std::to_string(j);
+                })));
         }
         endClient(j);
     }

@@ -184,27 +184,30 @@ public:
 
     /// A coefficient of a variable in a constraint row.
     void Entry(const ModelName& row, const ModelName& variable, std::int64_t value) {
-        const std::string rowName = NameOf(row);
+        // Names and messages are made only for a failure: a file has thousands of entries.
+        auto rowName = [&row] { return NameOf(row); };
         if (row.kind == ModelName::Kind::Demand) {
             if (variable.kind != ModelName::Kind::Assign || variable.j != row.j) {
-                m_in.FailOn("in " + rowName + " only variables assign_I_" + std::to_string(row.j), NameOf(variable));
+                m_in.FailOn("in " + rowName() + " only variables assign_I_" + std::to_string(row.j), NameOf(variable));
             }
-            Once(PairOf(variable).demandEntry, value, "each variable once in " + rowName, variable);
+            Once(PairOf(variable).demandEntry, value, variable, [&] { return "each variable once in " + rowName(); });
             if (value != 1)
-                m_in.Fail("the coefficient 1 of " + NameOf(variable) + " in " + rowName, Quoted(std::to_string(value)));
+                m_in.Fail("the coefficient 1 of " + NameOf(variable) + " in " + rowName(),
+                          Quoted(std::to_string(value)));
             return;
         }
         const bool own = variable.i == row.i && (variable.kind == ModelName::Kind::Open || variable.j == row.j);
         if (!own) {
-            m_in.FailOn("in " + rowName + " only " + Name("assign_", row.i, row.j) + " and " + Name("open_", row.i),
+            m_in.FailOn("in " + rowName() + " only " + Name("assign_", row.i, row.j) + " and " + Name("open_", row.i),
                         NameOf(variable));
         }
         const bool open = variable.kind == ModelName::Kind::Open;
         Pair& pair = PairOf(row);
-        Once(open ? pair.linkOpen : pair.linkAssign, value, "each variable once in " + rowName, variable);
+        Once(open ? pair.linkOpen : pair.linkAssign, value, variable,
+             [&] { return "each variable once in " + rowName(); });
         if (value != (open ? -1 : 1)) {
             m_in.Fail(std::string(open ? "the coefficient -1" : "the coefficient 1") + " of " + NameOf(variable) +
-                          " in " + rowName,
+                          " in " + rowName(),
                       Quoted(std::to_string(value)));
         }
     }
@@ -235,13 +238,16 @@ public:
         const int m = clients.value_or(std::max(m_highestClient, 1));
         FixedCostCheck fixed(fixedCost);
         for (int i = 1; i <= n; ++i) {
-            const std::string open = Name("open_", i);
+            // Names and messages are made only for a failure.
+            auto open = [i] { return Name("open_", i); };
             const Given& cost = m_openCost[Index(i)];
-            const std::string expected = fixed.Expected("the objective coefficient", open);
-            if (cost.line == 0) m_in.FailAt(0, expected, "none");
-            if (!fixed.Take(cost.value)) m_in.FailAt(cost.line, expected, Quoted(std::to_string(cost.value)));
-            if (m_openInteger[Index(i)].line == 0) Missing(open + " among the binary (integer) variables");
-            if (requireUpperBound && m_openUpper[Index(i)].line == 0) Missing("the upper bound 1 of " + open);
+            if (cost.line == 0) m_in.FailAt(0, fixed.Expected("the objective coefficient", open()), "none");
+            if (!fixed.Take(cost.value)) {
+                m_in.FailAt(cost.line, fixed.Expected("the objective coefficient", open()),
+                            Quoted(std::to_string(cost.value)));
+            }
+            if (m_openInteger[Index(i)].line == 0) Missing(open() + " among the binary (integer) variables");
+            if (requireUpperBound && m_openUpper[Index(i)].line == 0) Missing("the upper bound 1 of " + open());
         }
         // The pairs client by client, facility by facility: the order the checks report in.
         std::vector<std::pair<std::uint64_t, const Pair*>> pairs;
@@ -252,14 +258,17 @@ public:
         std::vector<Link> links;
         auto next = pairs.cbegin();
         for (int j = 1; j <= m; ++j) {
-            const std::string demand = Name("demand_", j);
+            auto demand = [j] { return Name("demand_", j); };
             const Given& row = m_demandRow[Index(j)];
             // A client without links has no demand row: then none of its pairs may appear anywhere.
             if (row.line != 0) {
                 if (row.value != static_cast<std::int64_t>(Sense::Equal)) {
-                    m_in.FailAt(row.line, "the row " + demand + " as an equation", "another sense");
+                    m_in.FailAt(row.line, "the row " + demand() + " as an equation", "another sense");
                 }
-                ExpectGiven(m_demandRhs[Index(j)], 1, "the right-hand side 1 of " + demand, row.line);
+                const Given& rhs = m_demandRhs[Index(j)];
+                if (rhs.line == 0 || rhs.value != 1) {
+                    ExpectGiven(rhs, 1, "the right-hand side 1 of " + demand(), row.line);
+                }
             }
             links.clear();
             for (; next != pairs.cend() && static_cast<int>(next->first >> 32) == j; ++next) {
@@ -311,9 +320,14 @@ private:
         return {};
     }
 
-    void Once(Given& slot, std::int64_t value, const std::string& expected, const ModelName& name) const {
+    void Once(Given& slot, std::int64_t value, const char* expected, const ModelName& name) const {
+        Once(slot, value, name, [expected] { return std::string(expected); });
+    }
+
+    template <class Expected>
+    void Once(Given& slot, std::int64_t value, const ModelName& name, Expected&& expected) const {
         if (slot.line != 0) {
-            m_in.Fail(expected + " (" + NameOf(name) + " is on line " + std::to_string(slot.line) + " already)",
+            m_in.Fail(expected() + " (" + NameOf(name) + " is on line " + std::to_string(slot.line) + " already)",
                       Quoted(NameOf(name)));
         }
         slot = Given{value, m_in.LineNumber()};
@@ -333,37 +347,38 @@ private:
         const Given& linked = pair.demandEntry;
         const Given& linkRow = pair.linkRow;
         const Given& cost = pair.assignCost;
-        const std::string link = Name("link_", i, j);
-        const std::string assign = Name("assign_", i, j);
+        auto link = [i, j] { return Name("link_", i, j); };
+        auto assign = [i, j] { return Name("assign_", i, j); };
         if (linked.line == 0) {
             // Not in its client's demand row: the pair is not linked and must appear nowhere else.
             if (linkRow.line != 0) {
-                m_in.FailAt(linkRow.line, "a link row only for a pair in " + Name("demand_", j), Quoted(link));
+                m_in.FailAt(linkRow.line, "a link row only for a pair in " + Name("demand_", j), Quoted(link()));
             }
             if (cost.line != 0) {
-                m_in.FailAt(cost.line, "in the objective only variables that are in their demand row", Quoted(assign));
+                m_in.FailAt(cost.line, "in the objective only variables that are in their demand row",
+                            Quoted(assign()));
             }
             return;
         }
         if (linkRow.line == 0) {
-            m_in.FailAt(linked.line, "the row " + link + " for " + assign + " of this row", "none");
+            m_in.FailAt(linked.line, "the row " + link() + " for " + assign() + " of this row", "none");
         }
         if (linkRow.value != static_cast<std::int64_t>(Sense::Less)) {
-            m_in.FailAt(linkRow.line, "the row " + link + " as a '<=' constraint", "another sense");
+            m_in.FailAt(linkRow.line, "the row " + link() + " as a '<=' constraint", "another sense");
         }
-        if (pair.linkAssign.line == 0) m_in.FailAt(linkRow.line, assign + " in " + link, "none");
-        if (pair.linkOpen.line == 0) m_in.FailAt(linkRow.line, Name("open_", i) + " in " + link, "none");
+        if (pair.linkAssign.line == 0) m_in.FailAt(linkRow.line, assign() + " in " + link(), "none");
+        if (pair.linkOpen.line == 0) m_in.FailAt(linkRow.line, Name("open_", i) + " in " + link(), "none");
         const Given& rhs = pair.linkRhs;
         if (rhs.line != 0 && rhs.value != 0) {
-            m_in.FailAt(rhs.line, "the right-hand side 0 of " + link, Quoted(std::to_string(rhs.value)));
+            m_in.FailAt(rhs.line, "the right-hand side 0 of " + link(), Quoted(std::to_string(rhs.value)));
         }
         // The MPS writer leaves a cost of 0 out of the objective.
         const std::int64_t value = cost.line == 0 ? 0 : cost.value;
         if (value >= InfiniteCost) {
-            m_in.FailAt(cost.line, "a cost below 50000 for " + assign, Quoted(std::to_string(value)));
+            m_in.FailAt(cost.line, "a cost below 50000 for " + assign(), Quoted(std::to_string(value)));
         }
         if (value < kInt32Min) {
-            m_in.FailAt(cost.line, "a cost of at least " + std::to_string(kInt32Min) + " for " + assign,
+            m_in.FailAt(cost.line, "a cost of at least " + std::to_string(kInt32Min) + " for " + assign(),
                         Quoted(std::to_string(value)));
         }
         links.push_back(Link{i, static_cast<std::int32_t>(value)});

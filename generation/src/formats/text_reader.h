@@ -133,6 +133,15 @@ public:
         return *value;
     }
 
+    /// Integer with the message made only when it is needed: expected() gives it.
+    template <class Expected>
+    std::int64_t IntegerOr(Expected&& expected, std::int64_t low = kInt32Min, std::int64_t high = kInt32Max) {
+        const std::string_view token = NextToken();
+        const auto value = ToInteger(token, low, high);
+        if (!value) FailOn(expected(), token);
+        return *value;
+    }
+
     /// Reads the next token, which must be the given integer.
     void ExpectInteger(const std::string& expected, std::int64_t wanted) { (void)Integer(expected, wanted, wanted); }
 
