@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real uflgen.exe under Wine on a virtual desktop, used as a person would: it shows its window
 # with the stored outer place and size (75, 42, 653 x 508 with the frame, as Windows has it),
-# a refused code gives the error box captioned "uflgen", a saved instance has the bytes of the Linux
-# build's, "Exit" ends the program with 0, and it leaves nothing in the registry.
+# a refused code gives the error box captioned "uflgen", Alt with a letter types nothing into the Code,
+# a saved instance has the bytes of the Linux build's, "Exit" ends the program with 0, and it leaves nothing in the registry.
 # Usage: program_smoke.sh UFLGEN_EXE WINDOW_RECT_EXE   (WINEPREFIX: the prefix to run in)
 set -euo pipefail
 source "$(dirname "$0")/desktop_lib.sh"
@@ -36,8 +36,9 @@ gone() { wmctrl -l | grep -q "^$box " || echo gone; }
 await 10 gone >/dev/null || fail "the error box stayed"
 
 type_text "$id" 332
+xdotool key --delay 100 alt+x alt+shift+k
 click "$id" "$create_x" "$create_y"
-await 20 window_titled "" >/dev/null || fail "no save dialog"
+await 20 window_titled "" >/dev/null || fail "no save dialog: Alt with a letter typed it into the Code?"
 xdotool type --delay 20 "Z:${work//\//\\}\\332.txt"
 xdotool key Return
 saved() { [[ $(stat -c %s 332.txt 2>/dev/null) == 16064 ]] && echo saved; }
