@@ -370,6 +370,7 @@ TEST(UflLibSolution, RefusesWhatCannotBeASolution) {
     } cases[] = {
         {"100 " + text.substr(first.size()), "s.opt:1: expected the facility 0..99 of client 1, found '100'"},
         {"-1 " + text.substr(first.size()), "s.opt:1: expected the facility 0..99 of client 1, found '-1'"},
+        {"+-0 " + text.substr(first.size()), "s.opt:1: expected the facility 0..99 of client 1, found '+-0'"},
         {text.substr(first.size()), "s.opt:1: expected the facility 0..99 of client 100, found '12345'"},
         {text + "1\n", "s.opt:2: expected the end of the file after the cost, found '1'"},
         {facilities,

@@ -45,7 +45,10 @@ inline std::string_view TrimBlanks(std::string_view text) noexcept {
 
 /// The whole text as a decimal integer in [low, high], or nothing.
 inline std::optional<std::int64_t> ToInteger(std::string_view text, std::int64_t low, std::int64_t high) noexcept {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return std::nullopt;  // one sign only: "+-0" is no number
+    }
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
