@@ -265,7 +265,8 @@ TEST(ParseFamily, RefusesMalformedTextsNamingWhatIsWrong) {
          "the number of links per client must be in 1..7 (at most the number of facilities), not 99999999999999999999"},
     };
     for (const auto& [text, message] : cases) {
-        EXPECT_TRUE(test::ThrowsConvertError([&] { (void)ParseFamily(text); }, message)) << text;
+        const auto& family = text;  // a lambda cannot take a structured binding in clang 14
+        EXPECT_TRUE(test::ThrowsConvertError([&] { (void)ParseFamily(family); }, message)) << text;
     }
 }
 
