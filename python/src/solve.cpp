@@ -7,7 +7,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -75,7 +77,49 @@ SolveInput InputOf(py::handle codeOrMatrix, const FamilyKeywords& keywords) {
     return input;
 }
 
-SolveResult Solve(py::handle codeOrMatrix, py::handle timeLimit, py::handle nodeLimit, const FamilyKeywords& keywords) {
+/// The reports of a run, handed from the solving thread to the caller's, which gives them to
+/// Python: only the latest one waits, so a caller that polls less often sees fewer.
+class ProgressReports {
+public:
+    explicit ProgressReports(py::handle callback) : m_callback(callback) {}
+
+    /// The solver's progress function, when there is a callback to report to.
+    [[nodiscard]] std::function<void(const SolveProgress&)> Sink() {
+        if (m_callback.is_none()) return {};
+        return [this](const SolveProgress& progress) {
+            const std::lock_guard lock(m_mutex);
+            m_latest = progress;
+        };
+    }
+
+    /// Calls the callback with the report that waits, if one does; false (with the Python error
+    /// set) when the callback raised. Needs the interpreter's lock.
+    bool Deliver() noexcept {
+        std::optional<SolveProgress> report;
+        {
+            const std::lock_guard lock(m_mutex);
+            report.swap(m_latest);
+        }
+        if (!report) return true;
+        try {
+            m_callback(*report);
+            return true;
+        } catch (py::error_already_set& e) {
+            e.restore();
+        } catch (const std::exception& e) {
+            PyErr_SetString(PyExc_RuntimeError, e.what());
+        }
+        return false;
+    }
+
+private:
+    py::handle m_callback;
+    std::mutex m_mutex;
+    std::optional<SolveProgress> m_latest;
+};
+
+SolveResult Solve(py::handle codeOrMatrix, py::handle timeLimit, py::handle nodeLimit, const FamilyKeywords& keywords,
+                  py::handle progress) {
     SolveResult result;
     const SolveInput input = InputOf(codeOrMatrix, keywords);
     result.code = input.code;
@@ -84,28 +128,54 @@ SolveResult Solve(py::handle codeOrMatrix, py::handle timeLimit, py::handle node
     options.fixedCost = input.fixedCost;
     if (!timeLimit.is_none()) options.timeLimitSeconds = SecondsArgument(timeLimit, "time_limit");
     if (!nodeLimit.is_none()) options.nodeLimit = CountArgument(nodeLimit, "node_limit");
-    // The search runs on a thread of its own while this one looks for signals now and then, so
-    // that Ctrl-C (or any signal handler's exception) stops a long search instead of waiting for it.
+    if (!progress.is_none() && PyCallable_Check(progress.ptr()) == 0) {
+        throw py::type_error("progress is a callable or None, not " +
+                             std::string(py::str(py::type::handle_of(progress).attr("__name__"))));
+    }
+    ProgressReports reports(progress);
+    options.progress = reports.Sink();
+    // The search runs on a thread of its own while this one looks for signals and reports now and
+    // then, so that Ctrl-C (or any signal handler's exception, or the callback's) stops a long
+    // search instead of waiting for it, and the callback runs on the caller's thread.
     std::atomic<bool> cancel{false};
     options.cancel = &cancel;
     std::future<Solution> search;
-    bool signalled = false;
+    bool stopped = false;
     {
         Unlocked unlocked;
         search = std::async(std::launch::async, [&g, &options] { return SolveInstance(g, options); });
         while (search.wait_for(kSignalCheckInterval) != std::future_status::ready) {
-            if (unlocked.Locked([] { return PyErr_CheckSignals() != 0; })) {
-                signalled = true;
+            if (unlocked.Locked([&reports] { return PyErr_CheckSignals() != 0 || !reports.Deliver(); })) {
+                stopped = true;
                 cancel = true;
                 search.wait();
                 break;
             }
         }
     }
-    // The handler's exception stays set in this thread's state until it is raised here.
-    if (signalled) throw py::error_already_set();
+    // The exception stays set in this thread's state until it is raised here.
+    if (stopped) throw py::error_already_set();
     result.solution = search.get();
+    // The run's last report, made as it ended.
+    if (!reports.Deliver()) throw py::error_already_set();
     return result;
+}
+
+/// Where a run stands, as the progress callback is given it.
+void BindProgress(py::module_& module) {
+    py::class_<SolveProgress>(module, "Progress", "Where a run of solve stands, as its progress callback is given it.")
+        .def_readonly("value", &SolveProgress::value, "Total cost of the best solution found so far.")
+        .def_readonly("bound", &SolveProgress::bound,
+                      "A proven lower bound of the optimum so far; it never falls from one report to the next.")
+        .def_readonly("nodes", &SolveProgress::nodes, "Search nodes visited so far.")
+        .def_readonly("seconds", &SolveProgress::seconds, "Wall time since the run began.")
+        .def_readonly("finished", &SolveProgress::finished,
+                      "True for the run's last report, made once it has ended: its figures are the solution's.")
+        .def("__repr__", [](const SolveProgress& p) {
+            return "Progress(value=" + std::to_string(p.value) + ", bound=" + std::to_string(p.bound) +
+                   ", nodes=" + std::to_string(p.nodes) + ", seconds=" + std::to_string(p.seconds) +
+                   ", finished=" + (p.finished ? "True" : "False") + ")";
+        });
 }
 
 py::array_t<std::int32_t> AssignmentArray(const Solution& solution) {
@@ -166,6 +236,7 @@ SolveResult FromState(const py::tuple& state) {
 }  // namespace
 
 void BindSolver(py::module_& module) {
+    BindProgress(module);
     py::class_<SolveResult>(module, "Solution",
                             "The best solution a solver run found and what it proved about it. Picklable.")
         .def_property_readonly(
@@ -203,20 +274,23 @@ void BindSolver(py::module_& module) {
 
     module.def(
         "solve",
-        [](py::handle codeOrMatrix, py::handle timeLimit, py::handle nodeLimit, py::handle facilities,
-           py::handle clients, py::handle links, py::handle costs, py::handle fixedCost) {
-            return Solve(codeOrMatrix, timeLimit, nodeLimit, {facilities, clients, links, costs, fixedCost});
+        [](py::handle codeOrMatrix, py::handle timeLimit, py::handle nodeLimit, py::handle progress,
+           py::handle facilities, py::handle clients, py::handle links, py::handle costs, py::handle fixedCost) {
+            return Solve(codeOrMatrix, timeLimit, nodeLimit, {facilities, clients, links, costs, fixedCost}, progress);
         },
         py::arg("code_or_matrix"), py::kw_only(), py::arg("time_limit") = py::none(),
-        py::arg("node_limit") = py::none(), FAMILY_KEYWORDS,
+        py::arg("node_limit") = py::none(), py::arg("progress") = py::none(), FAMILY_KEYWORDS,
         "The exact optimum of a code's instance (an int or a text) or of a 100 x 100 integer matrix\n"
         "(a NumPy array, or 100 sequences of 100 ints; 50000 is no link), each open facility costing\n"
         "fixed_cost (0..10**12, default 3000). The other family keywords choose a code's instance, as\n"
         "cost_matrix takes them; the solver takes the default family's matrix with any fixed cost.\n"
         "time_limit (seconds) and node_limit stop the search\n"
         "early with status 'limit' and the best solution and bound found; 0 for either gives the first\n"
-        "solution found, before any search node. Runs without the\n"
-        "interpreter's lock: threads may solve in parallel.");
+        "solution found, before any search node. progress, a callable, is given a Progress (value,\n"
+        "bound, nodes, seconds, finished) about every quarter of a second once the run has a solution,\n"
+        "and the run's last with finished True; it runs on the calling thread, and an exception it raises\n"
+        "stops the search and is raised. Runs without the interpreter's lock: threads may solve in\n"
+        "parallel.");
 }
 
 }  // namespace uflgen::python

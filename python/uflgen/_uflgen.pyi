@@ -1,6 +1,6 @@
 # Type stubs of the compiled core of uflgen.
 import os
-from typing import Iterable, Literal, Sequence, TypedDict
+from typing import Callable, Iterable, Literal, Sequence, TypedDict
 
 from typing_extensions import Unpack
 
@@ -89,10 +89,23 @@ class Solution:
     def seconds(self) -> float: ...
     def ufllib_text(self) -> bytes: ...
 
+class Progress:
+    @property
+    def value(self) -> int: ...
+    @property
+    def bound(self) -> int: ...
+    @property
+    def nodes(self) -> int: ...
+    @property
+    def seconds(self) -> float: ...
+    @property
+    def finished(self) -> bool: ...
+
 def solve(
     code_or_matrix: Code | npt.ArrayLike | Sequence[Sequence[int]],
     *,
     time_limit: float | None = None,
     node_limit: int | None = None,
-    fixed_cost: int = 3000,
+    progress: Callable[[Progress], object] | None = None,
+    **family: Unpack[Family],
 ) -> Solution: ...

@@ -111,13 +111,18 @@ def test_threads_solve_at_the_same_time_with_the_same_answers():
     assert together == alone
 
 
-def test_a_signal_handlers_exception_stops_a_long_search():
-    # Code 26 with one link of client 1 dearer than the fixed cost: the cover argument fails, and
-    # the general branch and bound does not prove it in minutes, so only a cancelled search ends
-    # soon. Its time limit stands behind the wait: a search that ignores the cancel ends there.
+def long_search():
+    """Code 26 with one link of client 1 dearer than the fixed cost: the cover argument fails, and
+    the general branch and bound does not prove it in minutes, so only a cancelled search ends soon."""
     g = uflgen.cost_matrix(26)
     g[np.flatnonzero(g[:, 0] < uflgen.INFINITE_COST)[0], 0] = 4000
     assert uflgen.solve(g, node_limit=0).method == "general"
+    return g
+
+
+def test_a_signal_handlers_exception_stops_a_long_search():
+    # The time limit stands behind the wait: a search that ignores the cancel ends there.
+    g = long_search()
 
     def interrupt(signum, frame):
         raise TimeoutError("interrupted")
@@ -153,3 +158,33 @@ def test_a_family_given_in_keywords_is_solved_as_its_matrix():
 def test_a_matrix_takes_no_family_keywords_but_its_fixed_cost(keywords, message):
     with pytest.raises(ValueError, match=f"^{message}$"):
         uflgen.solve(uflgen.cost_matrix(5), **keywords)
+
+
+def test_progress_reports_come_while_the_search_goes_on_and_the_last_is_the_solutions():
+    reports = []
+    result = uflgen.solve(long_search(), time_limit=1, progress=reports.append)
+    assert result.status == "limit"
+    *going, last = reports
+    assert going and not any(report.finished for report in going), "reports during the search"
+    assert last.finished and (last.value, last.bound, last.nodes) == (result.value, result.bound, result.nodes)
+    for earlier, later in zip(reports, reports[1:]):
+        assert earlier.bound <= later.bound and later.value <= earlier.value
+        assert earlier.nodes <= later.nodes and earlier.seconds <= later.seconds
+    assert all(report.bound <= report.value for report in reports)
+    # A short run reports once, as it ends.
+    reports.clear()
+    result = uflgen.solve(8, progress=reports.append)
+    assert [(r.finished, r.value, r.nodes) for r in reports][-1:] == [(True, result.value, result.nodes)]
+
+
+def test_a_progress_callback_that_raises_stops_the_search_with_its_exception():
+    def stop(report):
+        raise LookupError(f"stopped at {report.nodes} nodes")
+
+    start = time.perf_counter()
+    with pytest.raises(LookupError, match="stopped at"):
+        uflgen.solve(long_search(), time_limit=60, progress=stop)
+    # Only a search that ignores the cancel takes this long.
+    assert time.perf_counter() - start < 20
+    with pytest.raises(TypeError, match="^progress is a callable or None, not int$"):
+        uflgen.solve(8, progress=5)
