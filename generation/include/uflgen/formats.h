@@ -63,10 +63,10 @@ struct InstanceFormatInfo {
     std::string_view description;
     /// Whether the text states the fixed cost (the sparse text holds the matrix only).
     bool holdsFixedCost;
-    ModelWriter write;
-    ModelReader read;
-    InstanceWriter writeInstance;
-    InstanceReader readInstance;
+    ModelWriter write;             ///< of a model of the default size (the matrix's entries as they are)
+    ModelReader read;              ///< of a text of the default size
+    InstanceWriter writeInstance;  ///< of an instance of any size
+    InstanceReader readInstance;   ///< of a text of any size
 };
 
 /// Every format, in the order help texts list them.
@@ -89,8 +89,10 @@ void AppendInstanceText(InstanceFormat format, std::int32_t code, const UflModel
 void AppendInstanceText(InstanceFormat format, std::int32_t code, const CostMatrix& g, std::string& text);
 
 /// Appends the text of an instance of any family in the format to text. An instance of the default
-/// size gets the bytes of the model of its matrix, except that the sparse text puts a blank before
-/// a cost that fills its field (1000 or more; no default family's cost does).
+/// size gets the bytes of the model of its matrix (ToModel()), except that the sparse text puts a
+/// blank before a cost that fills its field (1000 or more, or -100 or less; the default family's
+/// costs 0..4 never do). An instance holds links only: where a matrix holds a value above
+/// InfiniteCost, the dense formats write InfiniteCost for the instance.
 void AppendInstanceText(InstanceFormat format, std::int32_t code, const Instance& instance, std::string& text);
 
 }  // namespace uflgen
