@@ -827,6 +827,8 @@ TEST_F(CliProgram, EndsAtAStopSignalWhileTheOutputPipeIsStalled) {
 
 #endif
 
+#ifndef __SANITIZE_THREAD__  // ThreadSanitizer runs a handler only when the call returns, and a restarted open never
+                             // does
 // A FIFO that nobody opens at its other end: opening it waits for ever, and each stop signal must
 // end the wait at once, with the command's message and the signal's status.
 TEST_F(CliProgram, EndsAtTheFirstStopSignalWhileOpeningAFifoThatNobodyOpens) {
@@ -858,6 +860,8 @@ TEST_F(CliProgram, EndsAtTheFirstStopSignalWhileOpeningAFifoThatNobodyOpens) {
         }
     }
 }
+
+#endif
 
 // As --codes-from reads "-", so does check --solution: a right claim and a wrong one.
 TEST_F(CliProgram, ChecksASolutionReadFromStandardInput) {
@@ -911,6 +915,7 @@ TEST_F(CliProgram, WritesTheInstanceOfEachCodeFromASlowPipeBeforeWaitingForMore)
             EXPECT_EQ(result.status, 0) << result.err;
             EXPECT_TRUE(result.out == Sparse(333));
         }
+#ifndef __SANITIZE_THREAD__  // a signal meets a restarted read, whose handler ThreadSanitizer holds back
         {
             test::ToolProcess tool({"-q", "-j", jobs, "--codes-from", "-"}, m_capture.Path().string(), setup);
             tool.WriteInput("7\n");
@@ -923,6 +928,7 @@ TEST_F(CliProgram, WritesTheInstanceOfEachCodeFromASlowPipeBeforeWaitingForMore)
                       "uflgen-cli: stopped by SIGINT while waiting for codes from standard input, after 1 instance: "
                       "standard output ends with code 7, complete.\n");
         }
+#endif
     }
 }
 
