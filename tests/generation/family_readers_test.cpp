@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,54 @@ TEST(SizedReaders, CheckTheFixedCostTheCallerNamesWhereTheTextStatesOne) {
     sizes.clients = 10001;
     EXPECT_TRUE(test::ThrowsConvertError([&] { (void)ReadSizedInstanceText("", "f", std::nullopt, sizes); },
                                          "the number of clients must be in 1..10000, not 10001"));
+}
+
+TEST(SizedReaders, RefuseAMutatedTextOrReadAnInstanceThatReadsBackTheSame) {
+    // Bytes changed, cut, doubled and inserted at random in every format's text of small families:
+    // each text is refused with EFormatError or read as an instance that survives its own round
+    // trip; nothing else is thrown, and under the sanitizers nothing is touched out of bounds.
+    std::mt19937 random(29);
+    const Family families[] = {{1, 1, 1, 0, 0, 0}, {7, 5, 3, 0, 9, 3000}, {12, 4, 2, 0, 49999, 5}};
+    int read = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const Family& family = families[static_cast<std::size_t>(round) % 3];
+        const InstanceFormatInfo& format = InstanceFormats()[static_cast<std::size_t>(round / 3) % 5];
+        std::string text;
+        AppendInstanceText(format.format, round, GenerateInstance(round, family), text);
+        for (int k = 0; k < 1 + round % 3; ++k) {
+            const std::size_t at = random() % text.size();
+            switch (random() % 4) {
+                case 0:
+                    text[at] = static_cast<char>(random());
+                    break;
+                case 1:
+                    text.erase(at, 1 + random() % 6);
+                    break;
+                case 2:
+                    text.insert(at, 1, static_cast<char>('0' + random() % 10));
+                    break;
+                default:
+                    text.insert(at, text.substr(at, 1 + random() % 12));
+                    break;
+            }
+            if (text.empty()) text = "x";
+        }
+        InstanceReadOptions options;
+        if (round % 2 == 0) {
+            options.facilities = family.facilities;
+            options.clients = family.clients;
+        }
+        try {
+            const Instance instance = ReadSizedInstanceText(text, "m", format.format, options);
+            std::string again;
+            AppendInstanceText(format.format, 0, instance, again);
+            ASSERT_EQ(ReadSizedInstanceText(again, "again", format.format, OptionsOf(instance)), instance)
+                << format.name << " round " << round;
+            ++read;
+        } catch (const EFormatError&) {
+        }
+    }
+    EXPECT_GT(read, 0);  // some mutations keep a valid text: a changed cost, a doubled blank
 }
 
 TEST(SizedReaders, ScaleTheFileLimitWithTheSizesWithinAFloorAndACeiling) {
