@@ -140,12 +140,13 @@ class Page:
         return self.js("const b = document.getElementById('ErrorBox');"
                        "return b.open ? document.getElementById('ErrorText').textContent : null;")
 
-    def download(self, name, click, timeout=60, retry_after=3):
+    def download(self, name, click, timeout=60, retry_after=3, retry=True):
         """Clicks and returns the bytes of the file the page downloads under name. A browser may
         still hold the name of the download before, and then saves this one as "name (1).ext" or
         "name(1).ext". Now and then a loaded headless browser drops a download that the page
-        started: the page's state is then noted and the click made once more."""
-        for attempt, wait in enumerate([min(retry_after, timeout), timeout]):
+        started: the page's state is then noted and the click made once more, unless retry is
+        False (a test of whether the click itself was taken)."""
+        for attempt, wait in enumerate([min(retry_after, timeout), timeout] if retry else [timeout]):
             for old in self.downloads.iterdir():
                 old.unlink()
             click()

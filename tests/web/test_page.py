@@ -136,7 +136,7 @@ def test_a_click_before_the_module_has_arrived_saves_once_it_has(bare_page):
     page.js("window.showSaveFilePicker = undefined;")
     page.js("document.getElementById('Edit6').value = '-7';")
     assert not page.js("return document.body.dataset.ready")
-    data = page.download("-7.txt", lambda: page.click("SpeedButton1"))
+    data = page.download("-7.txt", lambda: page.click("SpeedButton1"), timeout=20, retry=False)
     assert page.js("return document.body.dataset.ready") == "yes"
     assert len(data) == 16064 and page.error_box() is None
 
