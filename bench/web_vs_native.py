@@ -135,10 +135,11 @@ def main():
                 rows.append(("first file saved by Create and Save, pressed from the start, on 1.6 Mbit/s with "
                              "150 ms latency and no cache", f"{min(loads):.2f} s (of {', '.join(f'{t:.2f}' for t in loads)})",
                              "", "", "≤ 1.5 s"))
-            driver.get(address)
-            while driver.execute_script("return document.body.dataset.table") is None:
-                time.sleep(0.05)
             version = browser.version
+            if arguments.only != ["load"]:
+                driver.get(address)
+                while driver.execute_script("return document.body.dataset.table") is None:
+                    time.sleep(0.05)
             if "generate" in arguments.only:
                 generate = {"kind": "generate", "format": "sparse", "extension": ".txt", "first": 0, "count": 10000,
                             "zip": False}
@@ -200,6 +201,9 @@ def main():
         finally:
             browser.quit()
 
+    if not (site / "optima.bin").exists():  # an earlier site, measured for its load only
+        print("\n".join("| " + " | ".join(row) + " |" for row in rows))
+        return
     size = sum(f.stat().st_size for f in site.iterdir() if f.name != "optima.bin")
     first = sum((site / name).stat().st_size for name in ["index.html", "style.css", "app.js", "save.js", "picture.js",
                                                           "optima.js", "uflgen-page.mjs", "uflgen-page.wasm"])

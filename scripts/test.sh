@@ -2,8 +2,8 @@
 # Sets up what is missing, then builds and runs every test suite: the release build (with the
 # install and package checks), the sanitizer builds, the Windows builds under Wine (the window
 # program's against a Qt for Windows built once) and the bounded fuzz runs, after a check that the
-# sources are clang-format clean, and the web page in headless Chromium and Firefox ESR. Set UFLGEN_TEST_ONLY to a
-# space-separated subset of: format release asan tsan mingw mingw-gui fuzz web.
+# sources are clang-format clean, and the web page in headless Chromium and Firefox ESR. Set
+# UFLGEN_TEST_ONLY to a space-separated subset of: format release asan tsan mingw mingw-gui fuzz web.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -62,8 +62,8 @@ for name in release asan tsan mingw mingw-gui fuzz; do
     fi
 done
 
-# The web page: the site built with emscripten, its tests in Chromium and Firefox ESR against the release build's
-# uflgen-cli; pytest's counts join the others.
+# The web page: the site built with emscripten, its tests in Chromium and Firefox ESR against the
+# release build's uflgen-cli; pytest's counts join the others.
 web_tests() {
     local log status=0
     cmake --preset release >/dev/null && cmake --build --preset release -j "$jobs" --target uflgen-cli || return 1
