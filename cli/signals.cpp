@@ -120,7 +120,9 @@ void CatchStopSignals() {
         }).detach();
     }
     // SA_RESTART keeps reads and writes going; SA_RESETHAND lets a second signal end the program.
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) Install(signal, RecordStopSignal, SA_RESTART | SA_RESETHAND);
+    // glibc's SA_RESETHAND is unsigned, the flags an int.
+    constexpr int kStopFlags = static_cast<int>(SA_RESTART | SA_RESETHAND);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) Install(signal, RecordStopSignal, kStopFlags);
 #endif
 }
 
