@@ -53,8 +53,11 @@ void TextOutput::Fail(std::string_view verb, std::optional<std::int32_t> code, c
                       const WhatIsLeft& left) const {
     const std::string where = code ? Concat({" (code ", std::to_string(*code), ")"}) : std::string();
     const std::string rest = left ? Concat({" ", left()}) : std::string();
-    // ERROR_BROKEN_PIPE (EPIPE on POSIX) and ERROR_NO_DATA, Windows' word for a pipe whose reader left.
-    if (error.ErrorCode() == 109 || error.ErrorCode() == 232) throw ClosedPipe(Concat({m_shownName, " was closed"}));
+    // ERROR_BROKEN_PIPE (EPIPE on POSIX); ERROR_NO_DATA and ERROR_PIPE_NOT_CONNECTED, Windows' and
+    // Wine's words for a pipe whose reader left.
+    if (const int system = error.ErrorCode(); system == 109 || system == 232 || system == 233) {
+        throw ClosedPipe(Concat({m_shownName, " was closed"}));
+    }
     if (const int signal = PendingStopSignal(); signal != 0 && error.ErrorCode() == kErrorOperationAborted) {
         throw Interrupted(
             signal, Concat({"stopped by ", SignalName(signal), verb == "create" ? " while opening " : " while writing ",

@@ -41,7 +41,7 @@ public:
     /// A failing call throws EInOutError with the system's code; when it follows a short write of
     /// the same bytes the code is 101 ("Disk full"), the run time's code for a write that came up
     /// short, with the system's description of the failure; but a pipe whose reader left keeps its
-    /// own code (109 or 232) after a short write too.
+    /// own code (109, 232 or 233) after a short write too.
     void Write(const char* data, std::size_t size);
     void Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
 

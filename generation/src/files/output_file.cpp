@@ -155,7 +155,8 @@ void OutputFile::Write(const char* data, std::size_t size) {
         if (!WriteFile(m_handle, data, asked, &written, nullptr)) {
             const int error = static_cast<int>(GetLastError());
             // A pipe whose reader left takes part of a write, then fails: that is no full disk.
-            const bool closedPipe = error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE;
+            const bool closedPipe =
+                error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED;
             if (cameUpShort && !closedPipe) throw EInOutError(kErrorDiskFull, SystemText(error));
             throw SystemError(error);
         }
