@@ -22,6 +22,7 @@
 #include "text_output.h"
 #include "uflgen/code_text.h"
 #include "uflgen/generator.h"
+#include "uflgen/instance.h"
 #include "uflgen/jobs.h"
 #include "uflgen/pipeline.h"
 
@@ -125,7 +126,10 @@ SolveCommand::SolveCommand(CLI::App& tool)
 // thread, so that the wait for a slow code ends at once.
 int SolveCommand::Run() {
     const Family family = FamilyOf(m_family);
-    RefuseSizedFamily(family, "solve");
+    if (std::max(family.facilities, family.clients) > kMaxSolvedSize) {
+        throw UsageError(
+            Concat({"solve takes families of up to ", std::to_string(kMaxSolvedSize), " facilities and clients"}));
+    }
     RefuseOutputAmongInputs(m_codes, m_output);
     CatchStopSignals();  // from here on: reading codes from a FIFO may wait, and so may opening the output
     CodeSource codes(m_codes);
@@ -164,8 +168,10 @@ int SolveCommand::Run() {
             }
             return code;
         },
-        [&options](std::int32_t code) {
-            return Row{code, SolveRow(code, SolveInstance(MakeInstance(code), options))};
+        [&options, &family](std::int32_t code) {
+            const Solution solution = HasDefaultMatrix(family) ? SolveInstance(MakeInstance(code), options)
+                                                               : SolveInstance(GenerateInstance(code, family), options);
+            return Row{code, SolveRow(code, solution)};
         },
         {.threads = jobs <= 1 ? 0 : jobs, .inFlight = kRowsAhead});
     // Declared after the pipeline, so ended first: a failure that leaves the loop cancels the

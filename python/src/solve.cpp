@@ -179,14 +179,17 @@ void BindProgress(py::module_& module) {
 }
 
 py::array_t<std::int32_t> AssignmentArray(const Solution& solution) {
-    py::array_t<std::int32_t> assignment(kClients);
+    py::array_t<std::int32_t> assignment(static_cast<py::ssize_t>(solution.assignment.size()));
     std::copy(solution.assignment.begin(), solution.assignment.end(), assignment.mutable_data());
     return assignment;
 }
 
 py::bytes UflLibText(const SolveResult& result) {
     UflLibSolution solution;
-    solution.assignment = result.solution.assignment;
+    if (result.solution.assignment.size() != solution.assignment.size()) {
+        throw py::value_error("UflLib's solution layout holds 100 clients");
+    }
+    std::copy(result.solution.assignment.begin(), result.solution.assignment.end(), solution.assignment.begin());
     solution.cost = result.solution.value;
     std::string text;
     AppendUflLibSolutionText(solution, text);
@@ -223,9 +226,7 @@ SolveResult FromState(const py::tuple& state) {
     s.status = static_cast<Solution::Status>(state[1].cast<int>());
     s.method = static_cast<Solution::Method>(state[2].cast<int>());
     s.openFacilities = state[3].cast<std::vector<int>>();
-    const auto assignment = state[4].cast<std::vector<int>>();
-    if (assignment.size() != s.assignment.size()) throw std::runtime_error("not the state of a uflgen.Solution");
-    std::copy(assignment.begin(), assignment.end(), s.assignment.begin());
+    s.assignment = state[4].cast<std::vector<int>>();
     s.value = state[5].cast<std::int64_t>();
     s.bound = state[6].cast<std::int64_t>();
     s.nodes = state[7].cast<std::uint64_t>();

@@ -10,12 +10,14 @@ namespace uflgen::exact {
 /// True when the method decides the optimum of the problem: for every facility, the spread of its
 /// clients' links adds up to less than the fixed cost, so that leaving out a facility that others
 /// make unnecessary always pays.
-[[nodiscard]] bool CoverMethodApplies(const Problem& problem) noexcept;
+template <int N>
+[[nodiscard]] bool CoverMethodApplies(const Problem<N>& problem) noexcept;
 
 /// Finds the fewest facilities that serve every client, proves that no fewer can, and then finds
 /// the cheapest cover of that size and of each larger size that could still cost less (none where
 /// the whole spread of the costs stays below the fixed cost). The problem must have
 /// CoverMethodApplies.
-[[nodiscard]] Outcome SolveByCover(const Problem& problem, Limits& limits);
+template <int N>
+[[nodiscard]] Outcome<N> SolveByCover(const Problem<N>& problem, Limits& limits);
 
 }  // namespace uflgen::exact

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace uflgen::exact {
@@ -24,22 +25,24 @@ constexpr int kNodeSteps = 15;
 // Each step's length shrinks by this factor: slow enough that 15 steps still move the
 // multipliers by a third of the first step, fast enough that 300 steps settle.
 constexpr double kStepDecay = 0.9;
-// The largest scaled number: multipliers, scaled costs and fixed costs stay at or below it. The
-// bound sums at most kM multipliers and kN reduced costs, each of those at least -kM times it, so
-// every sum stays within (kN * kM + kM + kN) * kScaledLimit < 2^63; the scale keeps
-// (widest cost above the cheapest + fixed cost + 1) * scale within it.
-constexpr std::int64_t kScaledLimit = std::int64_t{1} << 49;
-static_assert(kScaledLimit <= std::numeric_limits<std::int64_t>::max() / (kN * kM + kM + kN),
-              "the bound's sums stay inside 64 bits");
+// The largest scaled number of n facilities and m clients: multipliers, scaled costs and fixed
+// costs stay at or below it. The bound sums at most m multipliers and n reduced costs, each of
+// those at least -m times it, so every sum stays within (n * m + m + n) * ScaledLimit < 2^63; the
+// scale keeps (widest cost above the cheapest + fixed cost + 1) * scale within it.
+constexpr std::int64_t ScaledLimit(std::int64_t n, std::int64_t m) {
+    const std::int64_t most = std::numeric_limits<std::int64_t>::max() / (n * m + m + n);
+    std::int64_t limit = 1;
+    while (limit <= most / 2) limit *= 2;
+    return limit;
+}
 // What any matrix and fixed cost can need, unscaled: a cost above a client's cheapest is at most
 // InfiniteCost - 1 - INT32_MIN.
-static_assert(std::int64_t{InfiniteCost} - std::numeric_limits<std::int32_t>::min() + kMaxFixedCost + 1 <= kScaledLimit,
+static_assert(std::int64_t{InfiniteCost} - std::numeric_limits<std::int32_t>::min() + kMaxFixedCost + 1 <=
+                  ScaledLimit(kMaxSolvedSize, kMaxSolvedSize),
               "every matrix and fixed cost fits at scale 1");
 // The finest scale: 2^16 steps per unit of cost let the multipliers move by fractions of a unit
 // where the costs are small integers, as the generated ones (0..4) are.
 constexpr std::int64_t kFinestScale = std::int64_t{1} << 16;
-
-using Multipliers = Table<std::int64_t, kM>;
 
 // from + change, kept to 0..cap. The change is clamped while still a double: converting a double
 // beyond 64 bits (a step of a subgradient far from its target) would be undefined.
@@ -49,10 +52,16 @@ std::int64_t ClampedStep(std::int64_t from, double change, std::int64_t cap) {
     return std::clamp<std::int64_t>(from + static_cast<std::int64_t>(bounded), 0, cap);
 }
 
+template <int N>
 class GeneralSearch final : public ProgressSource {
 public:
-    GeneralSearch(const Problem& problem, Limits& limits);
-    Outcome Run();
+    using Mask = BitSet<Words(N)>;
+    static constexpr int kN = N;
+    static constexpr int kM = N;
+    using Multipliers = Table<std::int64_t, kM>;
+
+    GeneralSearch(const Problem<N>& problem, Limits& limits);
+    Outcome<N> Run();
 
     // The least bound of what is left to search: the node at hand and the branches waiting.
     bool Current(std::int64_t& value, std::int64_t& bound) const override {
@@ -107,7 +116,7 @@ private:
     void LocalSearch(Mask& open, std::int64_t& value) const;
     void Search(Mask open, Mask free, Multipliers u, std::int64_t inherited);
 
-    const Problem& m_p;
+    const Problem<N>& m_p;
     Limits& m_limits;
     std::int64_t m_scale = 1;
     std::int64_t m_cap = 0;  // multipliers above it never raise the bound
@@ -121,22 +130,25 @@ private:
     std::vector<std::int64_t> m_waiting;
 };
 
-GeneralSearch::GeneralSearch(const Problem& problem, Limits& limits) : m_p(problem), m_limits(limits) {
+template <int N>
+GeneralSearch<N>::GeneralSearch(const Problem<N>& problem, Limits& limits) : m_p(problem), m_limits(limits) {
     std::int64_t widest = 0;
     m_p.clients.ForEach([&](int j) {
         for (const Link& link : m_p.ClientLinks(j)) widest = std::max(widest, link.cost - m_p.cheapest[j]);
     });
     // Scaled integers keep the bound exact, within kScaledLimit. A client's multiplier above its
     // cheapest cost plus a fixed cost would only charge it more than a facility of its own.
+    const std::int64_t limit = ScaledLimit(m_p.facilityCount, m_p.clientCount);
     m_scale = kFinestScale;
-    while (m_scale > 1 && (widest + m_p.fixedCost + 1) * m_scale > kScaledLimit) m_scale >>= 1;
+    while (m_scale > 1 && (widest + m_p.fixedCost + 1) * m_scale > limit) m_scale >>= 1;
     m_cap = (widest + m_p.fixedCost) * m_scale;
 }
 
 // Erlenkotter's dual ascent with every facility free: each client's value rises to its next cost
 // level while the slack of the facilities it reaches (fixed cost minus what the values above their
 // costs take) allows. Returns the sum of the values, a lower bound; value holds them.
-std::int64_t GeneralSearch::DualAscent(const Mask& free, Table<std::int64_t, kM>& value) const {
+template <int N>
+std::int64_t GeneralSearch<N>::DualAscent(const Mask& free, Table<std::int64_t, kM>& value) const {
     Table<std::int64_t, kN> slack{};
     free.ForEach([&](int i) { slack[i] = m_p.fixedCost; });
     m_p.clients.ForEach([&](int j) { value[j] = m_p.cheapest[j]; });
@@ -173,8 +185,9 @@ std::int64_t GeneralSearch::DualAscent(const Mask& free, Table<std::int64_t, kM>
 //     sum_j u_j + sum over open i of reduced_i + sum over free i of min(0, reduced_i),
 //     reduced_i = fixed cost + sum over facility i's clients j of min(0, cost_ij - u_j),
 // holds for every u. Subgradient steps improve u, left at the best; reduced holds its reduced costs.
-std::int64_t GeneralSearch::LagrangianBound(const Mask& open, const Mask& free, Multipliers& u, int steps,
-                                            Table<std::int64_t, kN>& reduced) const {
+template <int N>
+std::int64_t GeneralSearch<N>::LagrangianBound(const Mask& open, const Mask& free, Multipliers& u, int steps,
+                                               Table<std::int64_t, kN>& reduced) const {
     const std::int64_t limit = PruneAbove();
     const Mask usable = open | free;
     std::int64_t best = std::numeric_limits<std::int64_t>::min();
@@ -213,9 +226,10 @@ std::int64_t GeneralSearch::LagrangianBound(const Mask& open, const Mask& free, 
 // facilities of the relaxed solution that take it at a reduced cost, by a Polyak length towards
 // one unit above limit, the bound that would prune. Returns the subgradient's squared norm: 0
 // when the relaxed solution serves every client once, and the bound is exact.
-std::int64_t GeneralSearch::Subgradient(const Mask& open, const Mask& usable, const Multipliers& u,
-                                        const Table<std::int64_t, kN>& reduced, std::int64_t value, std::int64_t limit,
-                                        double theta, Multipliers& next) const {
+template <int N>
+std::int64_t GeneralSearch<N>::Subgradient(const Mask& open, const Mask& usable, const Multipliers& u,
+                                           const Table<std::int64_t, kN>& reduced, std::int64_t value,
+                                           std::int64_t limit, double theta, Multipliers& next) const {
     Table<int, kM> takers{};
     usable.ForEach([&](int i) {
         if (!open.Test(i) && reduced[i] >= 0) return;
@@ -234,7 +248,8 @@ std::int64_t GeneralSearch::Subgradient(const Mask& open, const Mask& usable, co
 
 // Closes open facilities one at a time while that lowers the total cost.
 // Each round reads the clock: a round takes up to 100 evaluations of a whole solution.
-void GeneralSearch::DropWhileCheaper(Mask& open, std::int64_t& value) const {
+template <int N>
+void GeneralSearch<N>::DropWhileCheaper(Mask& open, std::int64_t& value) const {
     for (bool improved = true; improved && !m_limits.Expired();) {
         improved = false;
         open.ForEach([&](int i) {
@@ -252,7 +267,8 @@ void GeneralSearch::DropWhileCheaper(Mask& open, std::int64_t& value) const {
 }
 
 // Single drops, adds and swaps, the first that lowers the cost taken, until none does.
-void GeneralSearch::LocalSearch(Mask& open, std::int64_t& value) const {
+template <int N>
+void GeneralSearch<N>::LocalSearch(Mask& open, std::int64_t& value) const {
     for (int round = 0; round < kLocalSearchRounds && !m_limits.Expired(); ++round) {
         bool improved = false;
         auto consider = [&](const Mask& trial) {
@@ -288,8 +304,9 @@ void GeneralSearch::LocalSearch(Mask& open, std::int64_t& value) const {
 
 // Fixing by reduced cost: a free facility whose opening (closing) alone lifts the bound past the
 // incumbent is closed (opened).
-void GeneralSearch::FixByReducedCost(std::int64_t bound, const Table<std::int64_t, kN>& reduced, Mask& open,
-                                     Mask& free) const {
+template <int N>
+void GeneralSearch<N>::FixByReducedCost(std::int64_t bound, const Table<std::int64_t, kN>& reduced, Mask& open,
+                                        Mask& free) const {
     const Mask undecided = free;
     const std::int64_t room = PruneAbove() - bound;
     undecided.ForEach([&](int i) {
@@ -302,7 +319,9 @@ void GeneralSearch::FixByReducedCost(std::int64_t bound, const Table<std::int64_
 
 // The relaxed solution's facilities, and for each client they leave unserved its cheapest free
 // one.
-Mask GeneralSearch::RelaxedSolution(const Mask& open, const Mask& free, const Table<std::int64_t, kN>& reduced) const {
+template <int N>
+BitSet<Words(N)> GeneralSearch<N>::RelaxedSolution(const Mask& open, const Mask& free,
+                                                   const Table<std::int64_t, kN>& reduced) const {
     Mask primal = open;
     free.ForEach([&](int i) {
         if (reduced[i] < 0) primal.Set(i);
@@ -321,7 +340,8 @@ Mask GeneralSearch::RelaxedSolution(const Mask& open, const Mask& free, const Ta
 // Searches every solution that opens open, any of free and no other; inherited is a proven lower
 // bound (unscaled) of them all, which a stopped search leaves in m_openBound for what it did not
 // search.
-void GeneralSearch::Search(Mask open, Mask free, Multipliers u, std::int64_t inherited) {
+template <int N>
+void GeneralSearch<N>::Search(Mask open, Mask free, Multipliers u, std::int64_t inherited) {
     m_current = inherited;
     if (m_limits.Tick()) {
         m_openBound = std::min(m_openBound, inherited);
@@ -369,8 +389,9 @@ void GeneralSearch::Search(Mask open, Mask free, Multipliers u, std::int64_t inh
     Search(open, free, u, closedBound);
 }
 
-Outcome GeneralSearch::Run() {
-    Outcome outcome;
+template <int N>
+Outcome<N> GeneralSearch<N>::Run() {
+    Outcome<N> outcome;
     m_current = m_p.cheapestTotal;
     // Every client has a link, so opening all linked facilities serves them all: the first
     // incumbent, before any bound.
@@ -397,9 +418,15 @@ Outcome GeneralSearch::Run() {
 
 }  // namespace
 
-Outcome SolveByBranchAndBound(const Problem& problem, Limits& limits) {
-    GeneralSearch search(problem, limits);
-    return RunWatched(search, limits);
+template <int N>
+Outcome<N> SolveByBranchAndBound(const Problem<N>& problem, Limits& limits) {
+    const auto search = std::make_unique<GeneralSearch<N>>(problem, limits);
+    return RunWatched(*search, limits);
 }
+
+template Outcome<kFacilities> SolveByBranchAndBound<kFacilities>(const Problem<kFacilities>& problem, Limits& limits);
+template Outcome<128> SolveByBranchAndBound<128>(const Problem<128>& problem, Limits& limits);
+template Outcome<256> SolveByBranchAndBound<256>(const Problem<256>& problem, Limits& limits);
+template Outcome<512> SolveByBranchAndBound<512>(const Problem<512>& problem, Limits& limits);
 
 }  // namespace uflgen::exact

@@ -7,6 +7,7 @@
 namespace uflgen::exact {
 
 /// Finds the optimum of the problem, or the best solution and bound within the limits.
-[[nodiscard]] Outcome SolveByBranchAndBound(const Problem& problem, Limits& limits);
+template <int N>
+[[nodiscard]] Outcome<N> SolveByBranchAndBound(const Problem<N>& problem, Limits& limits);
 
 }  // namespace uflgen::exact

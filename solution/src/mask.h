@@ -1,6 +1,6 @@
-// A set of up to 128 facilities or clients as two machine words: the covers, the allowed
-// facilities and the uncovered clients of the search are all such sets. And a fixed array
-// indexed by facility or client number.
+// A set of facilities or clients as W machine words, up to 64 W members: the covers, the allowed
+// facilities and the uncovered clients of the search are all such sets, their width chosen per
+// instance. And a fixed array indexed by facility or client number.
 #pragma once
 
 #include <bit>
@@ -8,56 +8,80 @@
 
 namespace uflgen::exact {
 
-struct Mask {
-    std::uint64_t low = 0;
-    std::uint64_t high = 0;
+/// The machine words of a set of up to n members.
+constexpr int Words(int n) { return (n + 63) / 64; }
 
-    void Set(int k) noexcept {
-        if (k < 64) {
-            low |= std::uint64_t{1} << k;
-        } else {
-            high |= std::uint64_t{1} << (k - 64);
-        }
+template <int W>
+struct BitSet {
+    static constexpr int kCapacity = 64 * W;
+
+    std::uint64_t words[W] = {};
+
+    void Set(int k) noexcept { words[k >> 6] |= std::uint64_t{1} << (k & 63); }
+    void Reset(int k) noexcept { words[k >> 6] &= ~(std::uint64_t{1} << (k & 63)); }
+    [[nodiscard]] bool Test(int k) const noexcept { return ((words[k >> 6] >> (k & 63)) & 1u) != 0; }
+    [[nodiscard]] bool Any() const noexcept {
+        std::uint64_t any = 0;
+        for (const std::uint64_t word : words) any |= word;
+        return any != 0;
     }
-    void Reset(int k) noexcept {
-        if (k < 64) {
-            low &= ~(std::uint64_t{1} << k);
-        } else {
-            high &= ~(std::uint64_t{1} << (k - 64));
-        }
+    [[nodiscard]] bool None() const noexcept { return !Any(); }
+    [[nodiscard]] int Count() const noexcept {
+        int count = 0;
+        for (const std::uint64_t word : words) count += std::popcount(word);
+        return count;
     }
-    [[nodiscard]] bool Test(int k) const noexcept {
-        return k < 64 ? ((low >> k) & 1u) != 0 : ((high >> (k - 64)) & 1u) != 0;
+    [[nodiscard]] bool SubsetOf(const BitSet& other) const noexcept {
+        std::uint64_t outside = 0;
+        for (int w = 0; w < W; ++w) outside |= words[w] & ~other.words[w];
+        return outside == 0;
     }
-    [[nodiscard]] bool Any() const noexcept { return (low | high) != 0; }
-    [[nodiscard]] bool None() const noexcept { return (low | high) == 0; }
-    [[nodiscard]] int Count() const noexcept { return std::popcount(low) + std::popcount(high); }
-    [[nodiscard]] bool SubsetOf(const Mask& other) const noexcept {
-        return ((low & ~other.low) | (high & ~other.high)) == 0;
-    }
-    [[nodiscard]] bool Intersects(const Mask& other) const noexcept {
-        return ((low & other.low) | (high & other.high)) != 0;
+    [[nodiscard]] bool Intersects(const BitSet& other) const noexcept {
+        std::uint64_t common = 0;
+        for (int w = 0; w < W; ++w) common |= words[w] & other.words[w];
+        return common != 0;
     }
     /// The lowest member; the set must not be empty.
-    [[nodiscard]] int First() const noexcept { return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(high); }
+    [[nodiscard]] int First() const noexcept {
+        int w = 0;
+        while (words[w] == 0) ++w;
+        return 64 * w + std::countr_zero(words[w]);
+    }
 
     /// Calls visit(k) for every member in ascending order.
     template <class Visit>
     void ForEach(Visit&& visit) const {
-        for (std::uint64_t word = low; word != 0; word &= word - 1) visit(std::countr_zero(word));
-        for (std::uint64_t word = high; word != 0; word &= word - 1) visit(64 + std::countr_zero(word));
+        for (int w = 0; w < W; ++w) {
+            for (std::uint64_t word = words[w]; word != 0; word &= word - 1) visit(64 * w + std::countr_zero(word));
+        }
     }
 
-    friend Mask operator&(const Mask& a, const Mask& b) noexcept { return {a.low & b.low, a.high & b.high}; }
-    friend Mask operator|(const Mask& a, const Mask& b) noexcept { return {a.low | b.low, a.high | b.high}; }
+    friend BitSet operator&(const BitSet& a, const BitSet& b) noexcept {
+        BitSet both;
+        for (int w = 0; w < W; ++w) both.words[w] = a.words[w] & b.words[w];
+        return both;
+    }
+    friend BitSet operator|(const BitSet& a, const BitSet& b) noexcept {
+        BitSet either = a;
+        either |= b;
+        return either;
+    }
     /// The members of a that are not in b.
-    friend Mask Minus(const Mask& a, const Mask& b) noexcept { return {a.low & ~b.low, a.high & ~b.high}; }
-    Mask& operator|=(const Mask& other) noexcept {
-        low |= other.low;
-        high |= other.high;
+    friend BitSet Minus(const BitSet& a, const BitSet& b) noexcept {
+        BitSet rest;
+        for (int w = 0; w < W; ++w) rest.words[w] = a.words[w] & ~b.words[w];
+        return rest;
+    }
+    BitSet& operator|=(const BitSet& other) noexcept {
+        for (int w = 0; w < W; ++w) words[w] |= other.words[w];
         return *this;
     }
-    friend bool operator==(const Mask&, const Mask&) = default;
+    friend bool operator==(const BitSet& a, const BitSet& b) noexcept {
+        std::uint64_t differ = 0;
+        for (int w = 0; w < W; ++w) differ |= a.words[w] ^ b.words[w];
+        return differ == 0;
+    }
+    friend bool operator!=(const BitSet& a, const BitSet& b) noexcept { return !(a == b); }
 };
 
 /// A fixed-size array indexed by the int numbers that the sets hold.

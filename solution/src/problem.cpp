@@ -7,20 +7,26 @@
 
 namespace uflgen::exact {
 
-Problem::Problem(const CostMatrix& g, std::int64_t fixedCostOfFacility)
-    : fixedCost(fixedCostOfFacility), links(kM), rows(kN), cost(static_cast<std::size_t>(kN) * kM, InfiniteCost) {
-    for (int i = 0; i < kN; ++i) {
-        for (int j = 0; j < kM; ++j) {
-            const std::int32_t entry = g(i + 1, j + 1);
-            if (entry >= InfiniteCost) continue;
-            cost[static_cast<std::size_t>(i) * kM + static_cast<std::size_t>(j)] = entry;
+template <int N>
+Problem<N>::Problem(const Instance& instance)
+    : facilityCount(instance.Facilities()),
+      clientCount(instance.Clients()),
+      fixedCost(instance.FixedCost()),
+      links(static_cast<std::size_t>(clientCount)),
+      rows(static_cast<std::size_t>(facilityCount)),
+      cost(static_cast<std::size_t>(facilityCount) * static_cast<std::size_t>(clientCount), InfiniteCost) {
+    for (int j = 0; j < clientCount; ++j) {
+        for (const uflgen::Link& link : instance.Client(j + 1)) {
+            const int i = link.facility - 1;
+            cost[static_cast<std::size_t>(i) * static_cast<std::size_t>(clientCount) + static_cast<std::size_t>(j)] =
+                link.cost;
             covers[i].Set(j);
             servers[j].Set(i);
-            links[static_cast<std::size_t>(j)].push_back({i, entry});
-            rows[static_cast<std::size_t>(i)].push_back({j, entry});
+            links[static_cast<std::size_t>(j)].push_back({i, link.cost});
+            rows[static_cast<std::size_t>(i)].push_back({j, link.cost});
         }
     }
-    for (int j = 0; j < kM; ++j) {
+    for (int j = 0; j < clientCount; ++j) {
         auto& row = links[static_cast<std::size_t>(j)];
         if (row.empty()) continue;
         clients.Set(j);
@@ -29,23 +35,15 @@ Problem::Problem(const CostMatrix& g, std::int64_t fixedCostOfFacility)
         cheapestTotal += row.front().cost;
         dearestTotal += row.back().cost;
     }
-    for (int i = 0; i < kN; ++i) {
+    for (int i = 0; i < facilityCount; ++i) {
         if (covers[i].Any()) facilities.Set(i);
     }
 }
 
-std::int64_t Problem::AssignmentCostOf(const Mask& open) const noexcept {
-    std::int64_t total = 0;
-    clients.ForEach([&](int j) {
-        for (const Link& link : ClientLinks(j)) {
-            if (open.Test(link.other)) {
-                total += link.cost;
-                break;
-            }
-        }
-    });
-    return total;
-}
+template struct Problem<kFacilities>;
+template struct Problem<128>;
+template struct Problem<256>;
+template struct Problem<512>;
 
 Limits::Limits(const SolveOptions& options)
     : m_start(std::chrono::steady_clock::now()),

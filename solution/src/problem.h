@@ -10,13 +10,18 @@
 
 #include "mask.h"
 #include "uflgen/generator.h"
+#include "uflgen/instance.h"
 #include "uflgen/solution.h"
 
 namespace uflgen::exact {
 
-inline constexpr int kN = kFacilities;
-inline constexpr int kM = kClients;
-static_assert(kN <= 128 && kM <= 128, "sets are held in 128-bit masks");
+/// The sizes the searches are built for, each its sets of Words(N) words and its tables of N
+/// entries: an instance takes the first that holds both its facilities and its clients. The
+/// default family's 100 has its own, so that its tables are no longer than it needs.
+inline constexpr int kCapacities[] = {kFacilities, 128, 256, 512};
+static_assert(kFacilities == kClients, "the default family is square");
+static_assert(kCapacities[sizeof kCapacities / sizeof kCapacities[0] - 1] == kMaxSolvedSize,
+              "the largest capacity holds the largest instance");
 
 // One link of a client (other: the facility) or of a facility (other: the client).
 struct Link {
@@ -24,13 +29,22 @@ struct Link {
     std::int64_t cost;
 };
 
+/// The instance for sets of up to N members: facilities 0..n - 1 and clients 0..m - 1, n and m at
+/// most N.
+template <int N>
 struct Problem {
-    /// The fixed cost must be 0..kMaxFixedCost (SolveInstance checks it).
-    Problem(const CostMatrix& g, std::int64_t fixedCostOfFacility);
+    using Mask = BitSet<Words(N)>;
+    static constexpr int kN = N;
+    static constexpr int kM = N;
 
-    /// g(i + 1, j + 1) for a link, InfiniteCost otherwise.
+    /// The instance must fit (n, m <= kN) and its fixed cost be 0..kMaxFixedCost (SolveInstance
+    /// checks both).
+    explicit Problem(const Instance& instance);
+
+    /// The cost of the link, InfiniteCost where there is none.
     [[nodiscard]] std::int64_t Cost(int facility, int client) const noexcept {
-        return cost[static_cast<std::size_t>(facility) * kM + static_cast<std::size_t>(client)];
+        return cost[static_cast<std::size_t>(facility) * static_cast<std::size_t>(clientCount) +
+                    static_cast<std::size_t>(client)];
     }
     [[nodiscard]] const std::vector<Link>& ClientLinks(int client) const noexcept {
         return links[static_cast<std::size_t>(client)];
@@ -41,8 +55,21 @@ struct Problem {
 
     /// The assignment cost of serving every client by its cheapest facility in open; a client
     /// that open does not serve adds nothing. Fixed costs not included.
-    [[nodiscard]] std::int64_t AssignmentCostOf(const Mask& open) const noexcept;
+    [[nodiscard]] std::int64_t AssignmentCostOf(const Mask& open) const noexcept {
+        std::int64_t total = 0;
+        clients.ForEach([&](int j) {
+            for (const Link& link : ClientLinks(j)) {
+                if (open.Test(link.other)) {
+                    total += link.cost;
+                    break;
+                }
+            }
+        });
+        return total;
+    }
 
+    int facilityCount;  // n
+    int clientCount;    // m
     std::int64_t fixedCost;
     Mask clients;                        // clients with at least one link: the ones to serve
     Mask facilities;                     // facilities with at least one link: the only ones worth opening
@@ -55,7 +82,7 @@ struct Problem {
 private:
     std::vector<std::vector<Link>> links;  // links[j]: client j's links, cheapest first
     std::vector<std::vector<Link>> rows;   // rows[i]: facility i's links by client
-    std::vector<std::int64_t> cost;        // cost[i * kM + j]
+    std::vector<std::int64_t> cost;        // cost[i * m + j]
 };
 
 /// What a search tells the reports of progress: its best value and proven bound at this moment.
@@ -133,8 +160,9 @@ private:
 
 /// What a method hands back: the best open set found (serving every client), its value and the
 /// proven lower bound of the optimum.
+template <int N>
 struct Outcome {
-    Mask open;
+    BitSet<Words(N)> open;
     std::int64_t value = 0;
     std::int64_t bound = 0;
     bool optimal = false;
@@ -142,9 +170,9 @@ struct Outcome {
 
 /// Runs a search that the reports of progress ask while it runs.
 template <class Search>
-Outcome RunWatched(Search& search, Limits& limits) {
+auto RunWatched(Search& search, Limits& limits) {
     limits.Watch(&search);
-    const Outcome outcome = search.Run();
+    const auto outcome = search.Run();
     limits.Watch(nullptr);
     return outcome;
 }

@@ -2,6 +2,7 @@
 // solution.
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -24,13 +25,14 @@ void CheckFixedCost(std::int64_t fixedCost) {
 }  // namespace
 
 namespace exact {
+namespace {
 
-Solution SolveWith(const CostMatrix& g, const SolveOptions& options, Methods methods) {
-    CheckFixedCost(options.fixedCost);
+template <int N>
+Solution SolveAt(const Instance& instance, const SolveOptions& options, Methods methods) {
     Limits limits(options);
-    const Problem problem(g, options.fixedCost);
-    const bool byCover = methods == Methods::Any && CoverMethodApplies(problem);
-    const Outcome outcome = byCover ? SolveByCover(problem, limits) : SolveByBranchAndBound(problem, limits);
+    const auto problem = std::make_unique<const Problem<N>>(instance);
+    const bool byCover = methods == Methods::Any && CoverMethodApplies(*problem);
+    const Outcome<N> outcome = byCover ? SolveByCover(*problem, limits) : SolveByBranchAndBound(*problem, limits);
     // The proof's own check, cheap beside any search: a bound above the value, or a proof that
     // does not meet its value, is a fault of the solver and never a result.
     if (outcome.bound > outcome.value || (outcome.optimal && outcome.bound != outcome.value)) {
@@ -44,8 +46,9 @@ Solution SolveWith(const CostMatrix& g, const SolveOptions& options, Methods met
     const bool proven = outcome.optimal || outcome.bound == outcome.value;
     solution.status = proven ? Solution::Status::Optimal : Solution::Status::Limit;
     outcome.open.ForEach([&](int i) { solution.openFacilities.push_back(i + 1); });
-    problem.clients.ForEach([&](int j) {
-        for (const Link& link : problem.ClientLinks(j)) {
+    solution.assignment.assign(static_cast<std::size_t>(instance.Clients()), 0);
+    problem->clients.ForEach([&](int j) {
+        for (const Link& link : problem->ClientLinks(j)) {
             if (!outcome.open.Test(link.other)) continue;
             solution.assignment[static_cast<std::size_t>(j)] = link.other + 1;
             break;
@@ -59,13 +62,39 @@ Solution SolveWith(const CostMatrix& g, const SolveOptions& options, Methods met
     return solution;
 }
 
+}  // namespace
+
+Solution SolveWith(const Instance& instance, const SolveOptions& options, Methods methods) {
+    CheckFixedCost(instance.FixedCost());
+    const int size = std::max(instance.Facilities(), instance.Clients());
+    if (size > kMaxSolvedSize) {
+        throw std::invalid_argument("the solver takes at most " + std::to_string(kMaxSolvedSize) +
+                                    " facilities and clients, not " + std::to_string(instance.Facilities()) + " x " +
+                                    std::to_string(instance.Clients()));
+    }
+    // The smallest tables and sets that hold the instance.
+    if (size <= kFacilities) return SolveAt<kFacilities>(instance, options, methods);
+    if (size <= 128) return SolveAt<128>(instance, options, methods);
+    if (size <= 256) return SolveAt<256>(instance, options, methods);
+    return SolveAt<512>(instance, options, methods);
+}
+
+Solution SolveWith(const CostMatrix& g, const SolveOptions& options, Methods methods) {
+    CheckFixedCost(options.fixedCost);
+    return SolveWith(Instance(g, options.fixedCost), options, methods);
+}
+
 }  // namespace exact
 
 Solution SolveInstance(const CostMatrix& g, const SolveOptions& options) {
     return exact::SolveWith(g, options, exact::Methods::Any);
 }
 
-std::vector<int> ReadOpenFacilities(std::string_view text) {
+Solution SolveInstance(const Instance& instance, const SolveOptions& options) {
+    return exact::SolveWith(instance, options, exact::Methods::Any);
+}
+
+std::vector<int> ReadOpenFacilities(std::string_view text, int facilities) {
     constexpr std::string_view kBlanks = " \t\n\v\f\r";
     std::vector<int> open;
     for (std::size_t begin = text.find_first_not_of(kBlanks); begin != std::string_view::npos;) {
@@ -76,9 +105,9 @@ std::vector<int> ReadOpenFacilities(std::string_view text) {
         if (error != std::errc() || stop != word.data() + word.size()) {
             throw EConvertError("'" + std::string(word) + "' is not a whole number");
         }
-        if (number < 1 || number > kFacilities) {
+        if (number < 1 || number > facilities) {
             throw std::invalid_argument("facility " + std::to_string(number) + " is not in 1.." +
-                                        std::to_string(kFacilities));
+                                        std::to_string(facilities));
         }
         open.push_back(static_cast<int>(number));
         begin = text.find_first_not_of(kBlanks, end);
@@ -86,35 +115,39 @@ std::vector<int> ReadOpenFacilities(std::string_view text) {
     return open;
 }
 
-std::int64_t SolutionCost(const CostMatrix& g, const std::vector<int>& openFacilities, std::int64_t fixedCost) {
-    CheckFixedCost(fixedCost);
-    std::array<bool, kFacilities> open{};
+std::int64_t SolutionCost(const Instance& instance, const std::vector<int>& openFacilities) {
+    CheckFixedCost(instance.FixedCost());
+    std::vector<bool> open(static_cast<std::size_t>(instance.Facilities()));
     for (const int i : openFacilities) {
-        if (i < 1 || i > kFacilities) {
+        if (i < 1 || i > instance.Facilities()) {
             throw std::invalid_argument("facility " + std::to_string(i) + " is not in 1.." +
-                                        std::to_string(kFacilities));
+                                        std::to_string(instance.Facilities()));
         }
         if (open[static_cast<std::size_t>(i - 1)]) {
             throw std::invalid_argument("facility " + std::to_string(i) + " is listed twice");
         }
         open[static_cast<std::size_t>(i - 1)] = true;
     }
-    std::int64_t total = fixedCost * static_cast<std::int64_t>(openFacilities.size());
-    for (int j = 1; j <= kClients; ++j) {
-        bool linked = false;
+    std::int64_t total = instance.FixedCost() * static_cast<std::int64_t>(openFacilities.size());
+    for (int j = 1; j <= instance.Clients(); ++j) {
+        const ClientLinks links = instance.Client(j);
+        if (links.empty()) continue;
         std::int64_t cheapest = InfiniteCost;
-        for (int i = 1; i <= kFacilities; ++i) {
-            if (g(i, j) >= InfiniteCost) continue;
-            linked = true;
-            if (open[static_cast<std::size_t>(i - 1)]) cheapest = std::min<std::int64_t>(cheapest, g(i, j));
+        for (const uflgen::Link& link : links) {
+            if (open[static_cast<std::size_t>(link.facility - 1)])
+                cheapest = std::min<std::int64_t>(cheapest, link.cost);
         }
-        if (!linked) continue;
         if (cheapest >= InfiniteCost) {
             throw std::invalid_argument("client " + std::to_string(j) + " has no open facility it is linked to");
         }
         total += cheapest;
     }
     return total;
+}
+
+std::int64_t SolutionCost(const CostMatrix& g, const std::vector<int>& openFacilities, std::int64_t fixedCost) {
+    CheckFixedCost(fixedCost);
+    return SolutionCost(Instance(g, fixedCost), openFacilities);
 }
 
 std::int64_t AssignmentCost(const CostMatrix& g, const std::array<int, kClients>& assignment, std::int64_t fixedCost) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "uflgen/generator.h"
+#include "uflgen/instance.h"
 #include "uflgen/solution.h"
 
 namespace uflgen::exact {
@@ -15,5 +16,6 @@ enum class Methods {
 
 /// SolveInstance with the methods restricted; the same checks and throws.
 [[nodiscard]] Solution SolveWith(const CostMatrix& g, const SolveOptions& options, Methods methods);
+[[nodiscard]] Solution SolveWith(const Instance& instance, const SolveOptions& options, Methods methods);
 
 }  // namespace uflgen::exact

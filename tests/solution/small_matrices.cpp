@@ -28,35 +28,51 @@ CostMatrix RandomMatrix(const SmallCase& c, std::mt19937& random) {
     return g;
 }
 
-std::int64_t BruteForce(const CostMatrix& g, std::int64_t fixedCost) {
-    std::vector<int> linked;
-    for (int i = 1; i <= kFacilities; ++i) {
-        for (int j = 1; j <= kClients; ++j) {
-            if (g(i, j) < InfiniteCost) {
-                linked.push_back(i);
-                break;
-            }
+std::int64_t BruteForce(const Instance& instance) {
+    std::vector<int> linked;  // the facilities with a link, each with its number among them
+    std::vector<int> number(static_cast<std::size_t>(instance.Facilities()) + 1, -1);
+    for (int j = 1; j <= instance.Clients(); ++j) {
+        for (const Link& link : instance.Client(j)) {
+            if (number[static_cast<std::size_t>(link.facility)] >= 0) continue;
+            number[static_cast<std::size_t>(link.facility)] = static_cast<int>(linked.size());
+            linked.push_back(link.facility);
         }
     }
     std::int64_t best = std::numeric_limits<std::int64_t>::max();
     for (std::uint32_t set = 0; set < (1u << linked.size()); ++set) {
-        std::int64_t value = fixedCost * static_cast<std::int64_t>(std::popcount(set));
+        std::int64_t value = instance.FixedCost() * static_cast<std::int64_t>(std::popcount(set));
         bool servesAll = true;
-        for (int j = 1; j <= kClients && servesAll; ++j) {
-            bool hasLink = false;
+        for (int j = 1; j <= instance.Clients() && servesAll; ++j) {
+            const ClientLinks links = instance.Client(j);
+            if (links.empty()) continue;
             std::int64_t cheapest = std::numeric_limits<std::int64_t>::max();
-            for (std::size_t k = 0; k < linked.size(); ++k) {
-                if (g(linked[k], j) >= InfiniteCost) continue;
-                hasLink = true;
-                if ((set >> k) & 1u) cheapest = std::min<std::int64_t>(cheapest, g(linked[k], j));
+            for (const Link& link : links) {
+                if ((set >> number[static_cast<std::size_t>(link.facility)]) & 1u) {
+                    cheapest = std::min<std::int64_t>(cheapest, link.cost);
+                }
             }
-            if (!hasLink) continue;
             servesAll = cheapest != std::numeric_limits<std::int64_t>::max();
             value += servesAll ? cheapest : 0;
         }
         if (servesAll) best = std::min(best, value);
     }
     return best;
+}
+
+std::int64_t BruteForce(const CostMatrix& g, std::int64_t fixedCost) { return BruteForce(Instance(g, fixedCost)); }
+
+Instance Shifted(const CostMatrix& g, int size, int shift, std::int64_t fixedCost) {
+    Instance instance(size, size, fixedCost);
+    for (int j = 1; j <= size; ++j) {
+        std::vector<Link> links;
+        if (j - shift >= 1 && j - shift <= kClients) {
+            for (int i = 1; i <= kFacilities; ++i) {
+                if (g(i, j - shift) < InfiniteCost) links.push_back({i + shift, g(i, j - shift)});
+            }
+        }
+        instance.AppendClient(ClientLinks(links.data(), links.size()));
+    }
+    return instance;
 }
 
 ::testing::AssertionResult IsConsistent(const CostMatrix& g, const Solution& s, std::int64_t fixedCost) {

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "uflgen/generator.h"
+#include "uflgen/instance.h"
 #include "uflgen/solution.h"
 
 namespace uflgen::test {
@@ -32,6 +33,11 @@ inline void PrintTo(const SmallCase& c, std::ostream* out) { *out << c.name; }
 
 /// The optimum by trying every set of linked facilities (at most about 20 of them).
 [[nodiscard]] std::int64_t BruteForce(const CostMatrix& g, std::int64_t fixedCost);
+[[nodiscard]] std::int64_t BruteForce(const Instance& instance);
+
+/// The links of g moved to facility i + shift and client j + shift of an instance of size x size
+/// facilities and clients, at the fixed cost: a small matrix in the high words of wide sets.
+[[nodiscard]] Instance Shifted(const CostMatrix& g, int size, int shift, std::int64_t fixedCost);
 
 /// Everything a returned solution must satisfy, whatever its status: a bound at most its value,
 /// facilities strictly ascending that cost the value, each client assigned to its cheapest open one.

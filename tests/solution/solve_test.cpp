@@ -18,7 +18,9 @@
 #include "small_matrices.h"
 #include "solve_methods.h"
 #include "test_support.h"
+#include "uflgen/family.h"
 #include "uflgen/generator.h"
+#include "uflgen/instance.h"
 #include "uflgen/solution.h"
 
 namespace uflgen {
@@ -115,7 +117,7 @@ TEST(SolveInstance, OpensNothingForAMatrixWithoutLinks) {
     EXPECT_TRUE(s.openFacilities.empty());
     EXPECT_EQ(s.value, 0);
     EXPECT_EQ(s.bound, 0);
-    EXPECT_EQ(s.assignment, (std::array<int, kClients>{}));
+    EXPECT_EQ(s.assignment, std::vector<int>(kClients, 0));
 }
 
 // Generated instances cut to their first clients, so that the general method proves them too in a
@@ -152,6 +154,108 @@ TEST(SolveInstance, ProvesAGeneratedInstanceWithTheCoverMethod) {
     EXPECT_GE(s.value, kFixedCost * static_cast<std::int64_t>(s.openFacilities.size()));
     EXPECT_LE(s.value, kFixedCost * static_cast<std::int64_t>(s.openFacilities.size()) + 4 * kClients);
     EXPECT_GT(s.nodes, 0u);
+}
+
+// The default family through the sized instance is the fixed-size matrix: the same search.
+TEST(SolveInstance, TheDefaultFamilysInstanceSolvesAsItsMatrix) {
+    for (const std::int32_t code : {0, 8, 332}) {
+        const Solution byMatrix = SolveInstance(MakeInstance(code));
+        const Solution byInstance = SolveInstance(GenerateInstance(code, kDefaultFamily));
+        SCOPED_TRACE("code " + std::to_string(code));
+        EXPECT_EQ(byInstance.value, byMatrix.value);
+        EXPECT_EQ(byInstance.openFacilities, byMatrix.openFacilities);
+        EXPECT_EQ(byInstance.assignment, byMatrix.assignment);
+        EXPECT_EQ(byInstance.nodes, byMatrix.nodes);
+    }
+}
+
+struct WideCase {
+    const char* name;
+    int size;   // facilities and clients of the instance
+    int shift;  // where the small matrix's facilities and clients begin
+};
+void PrintTo(const WideCase& c, std::ostream* out) { *out << c.name; }
+
+// Small matrices moved into the later words of sets of every width: across the first two words,
+// into the fourth, and into the last of the widest.
+const WideCase kWideCases[] = {
+    {"AcrossTheSecondWord", 160, 60},
+    {"FourthWord", 256, 156},
+    {"LastWordOfTheWidest", 512, 411},
+    {"MiddleOfTheWidest", 300, 150},
+};
+
+class WideSets : public ::testing::TestWithParam<WideCase> {};
+
+TEST_P(WideSets, BothMethodsFindTheBruteForceOptimum) {
+    const WideCase& c = GetParam();
+    const SmallCase kinds[] = {kSmallCases[0], kSmallCases[1], kSmallCases[3], kSmallCases[5]};
+    std::mt19937 random(static_cast<std::uint32_t>(c.size));
+    for (const SmallCase& kind : kinds) {
+        for (int round = 0; round < 4; ++round) {
+            const Instance instance = test::Shifted(test::RandomMatrix(kind, random), c.size, c.shift, kind.fixedCost);
+            const std::int64_t optimum = BruteForce(instance);
+            SCOPED_TRACE(std::string(kind.name) + ", round " + std::to_string(round));
+            for (const exact::Methods methods : {exact::Methods::Any, exact::Methods::GeneralOnly}) {
+                SolveOptions stopped;
+                stopped.nodeLimit = 0;
+                const Solution first = exact::SolveWith(instance, stopped, methods);
+                EXPECT_LE(first.bound, optimum);
+                EXPECT_GE(first.value, optimum);
+                const Solution s = exact::SolveWith(instance, {}, methods);
+                EXPECT_EQ(s.status, Solution::Status::Optimal);
+                EXPECT_EQ(s.value, optimum);
+                EXPECT_EQ(SolutionCost(instance, s.openFacilities), s.value);
+                ASSERT_EQ(s.assignment.size(), static_cast<std::size_t>(c.size));
+                for (int j = 1; j <= c.size; ++j) {
+                    const int served = s.assignment[static_cast<std::size_t>(j - 1)];
+                    const bool linked = !instance.Client(j).empty();
+                    EXPECT_EQ(served != 0, linked) << "client " << j;
+                    if (served != 0) {
+                        EXPECT_TRUE(std::binary_search(s.openFacilities.begin(), s.openFacilities.end(), served));
+                    }
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WideSets, ::testing::ValuesIn(kWideCases),
+                         [](const ::testing::TestParamInfo<WideCase>& param) { return param.param.name; });
+
+// Generated instances of other families: the two methods agree, at the instance's fixed cost.
+TEST(SolveInstance, BothMethodsAgreeOnFamiliesOfOtherSizes) {
+    const Family families[] = {
+        {40, 30, 4, 0, 4, 3000},
+        {150, 25, 3, 0, 4, 3000},
+        {300, 20, 6, 0, 9, 3000},
+        {30, 200, 3, 0, 4, 100},
+    };
+    for (const Family& family : families) {
+        SCOPED_TRACE(FamilyText(family));
+        for (const std::int32_t code : {0, 1}) {
+            const Instance instance = GenerateInstance(code, family);
+            const Solution cover = SolveInstance(instance);
+            const Solution general = exact::SolveWith(instance, {}, exact::Methods::GeneralOnly);
+            EXPECT_EQ(cover.method, Solution::Method::Cover);
+            EXPECT_EQ(cover.status, Solution::Status::Optimal);
+            EXPECT_EQ(general.status, Solution::Status::Optimal);
+            EXPECT_EQ(cover.value, general.value);
+            EXPECT_EQ(SolutionCost(instance, cover.openFacilities), cover.value);
+        }
+    }
+}
+
+TEST(SolveInstance, RefusesAnInstanceLargerThanItsSets) {
+    for (const auto& [facilities, clients] : {std::pair{513, 10}, std::pair{10, 513}}) {
+        try {
+            (void)SolveInstance(Instance(facilities, clients));
+            ADD_FAILURE() << facilities << " x " << clients;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()), "the solver takes at most 512 facilities and clients, not " +
+                                                 std::to_string(facilities) + " x " + std::to_string(clients));
+        }
+    }
 }
 
 struct LimitCase {
@@ -391,6 +495,19 @@ TEST(SolutionCost, RefusesWhatIsNoSolution) {
     }
 }
 
+TEST(SolutionCost, TakesAnInstanceOfAnySizeAtItsFixedCost) {
+    const Instance instance = test::Shifted(HandMatrix(), 150, 140, 10);  // facilities 143 and 147
+    EXPECT_EQ(SolutionCost(instance, {143}), 10 + 5 + 1);
+    EXPECT_EQ(SolutionCost(instance, {147, 143, 150}), 30 + 5 + 1);
+    EXPECT_THROW((void)SolutionCost(instance, {147}), std::invalid_argument);
+    try {
+        (void)SolutionCost(instance, {143, 151});
+        ADD_FAILURE() << "facility 151 taken";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(std::string(e.what()), "facility 151 is not in 1..150");
+    }
+}
+
 TEST(AssignmentCost, CountsTheGivenLinksAndEachUsedFacilityOnce) {
     const CostMatrix g = HandMatrix();
     std::array<int, kClients> assignment{};
@@ -423,6 +540,8 @@ TEST(ReadOpenFacilities, ReadsTheNumbersOfSolvesColumnAndNamesWhatItRefuses) {
                                              std::string("'") + word + "' is not a whole number"))
             << word;
     }
+    EXPECT_EQ(ReadOpenFacilities("150 101", 150), (std::vector<int>{150, 101}));
+    EXPECT_THROW((void)ReadOpenFacilities("151", 150), std::invalid_argument);
     for (const char* number : {"0", "101", "-3", "4294967297"}) {
         try {
             (void)ReadOpenFacilities(number);

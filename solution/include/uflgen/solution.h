@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "uflgen/generator.h"
+#include "uflgen/instance.h"
 
 namespace uflgen {
 
 /// The largest fixed cost the solver takes: every sum it forms then stays exact in 64 bits.
 inline constexpr std::int64_t kMaxFixedCost = 1000000000000;
+/// The most facilities and the most clients of an instance the solver takes.
+inline constexpr int kMaxSolvedSize = 512;
 
 /// Where a run stands: what SolveOptions::progress is given while the run goes on.
 struct SolveProgress {
@@ -75,8 +78,8 @@ struct Solution {
     /// Open facilities, 1-based, ascending.
     std::vector<int> openFacilities;
     /// For each client (index j - 1) the open facility that serves it at least cost, 1-based;
-    /// 0 for a client without any link, which takes no part in the instance.
-    std::array<int, kClients> assignment{};
+    /// 0 for a client without any link, which takes no part in the instance. One entry a client.
+    std::vector<int> assignment;
     /// Total cost of the solution: fixed cost times the open facilities plus the assignment.
     std::int64_t value = 0;
     /// Proven lower bound of the optimum, never above value; equal to value when the status is
@@ -97,11 +100,16 @@ struct Solution {
 /// result).
 [[nodiscard]] Solution SolveInstance(const CostMatrix& g, const SolveOptions& options = {});
 
+/// SolveInstance for an instance of any family of up to kMaxSolvedSize facilities and clients, at
+/// the instance's own fixed cost (options.fixedCost is not used). Throws std::invalid_argument for
+/// an instance larger than that, and as above.
+[[nodiscard]] Solution SolveInstance(const Instance& instance, const SolveOptions& options = {});
+
 /// The open facilities a text lists, as solve's facilities column writes them: whole decimal
 /// numbers, 1-based, separated by white space. Throws EConvertError ("'x' is not a whole number")
 /// for a word that is none, and std::invalid_argument ("facility 101 is not in 1..100") for a
-/// number outside 1..100.
-[[nodiscard]] std::vector<int> ReadOpenFacilities(std::string_view text);
+/// number outside 1..facilities.
+[[nodiscard]] std::vector<int> ReadOpenFacilities(std::string_view text, int facilities = kFacilities);
 
 /// The total cost of opening exactly the given facilities (1-based, any order) with every client
 /// served by its cheapest linked one among them. Throws std::invalid_argument for a number outside
@@ -109,6 +117,10 @@ struct Solution {
 /// outside 0..kMaxFixedCost.
 [[nodiscard]] std::int64_t SolutionCost(const CostMatrix& g, const std::vector<int>& openFacilities,
                                         std::int64_t fixedCost = kFixedCost);
+
+/// SolutionCost for an instance of any family, at its own fixed cost: the numbers are 1..its
+/// facilities.
+[[nodiscard]] std::int64_t SolutionCost(const Instance& instance, const std::vector<int>& openFacilities);
 
 /// The total cost of serving each client j by assignment[j - 1] (1-based; 0 only for a client
 /// without any link), opening every facility used. Throws std::invalid_argument for a number
