@@ -164,9 +164,9 @@ class Page:
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             files = [f for f in self.downloads.iterdir()]
-            # Chromium writes NAME.crdownload, Firefox NAME.part beside an empty NAME, until done.
-            if files and not any(f.name.endswith((".crdownload", ".part")) for f in files):
-                assert len(files) == 1 and pattern.fullmatch(files[0].name), [f.name for f in files]
+            # Chromium writes NAME.crdownload, Firefox NAME.part beside an empty NAME or a file of
+            # a random name, until done.
+            if len(files) == 1 and pattern.fullmatch(files[0].name):
                 data = files[0].read_bytes()
                 files[0].unlink()
                 return data

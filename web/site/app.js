@@ -177,6 +177,31 @@ function formatsArrived(list, failure) {
 }
 let generator = null;  // started once the window's module has arrived: it waits for nothing else
 
+// A user's text in a message: whole up to 40 characters, else its first 40 and "...", as the
+// modules quote.
+const quote = (text) => `'${text.length > 40 ? `${text.slice(0, 40)}...` : text}'`;
+
+// The family of the fields, read as the command-line tool reads its family options: each value's
+// form here, the family by the core's one reader of its text, which checks every range.
+const kFamilyFields = [['Facilities', 'facilities'], ['Clients', 'clients'], ['Links', 'links'], ['Costs', 'costs'],
+                       ['FixedCost', 'fixed-cost']];
+function familyOrError() {
+    const items = [];
+    for (const [id, key] of kFamilyFields) {
+        const value = $(id).value;
+        if (value === '') continue;
+        const name = $(id).parentElement.firstChild.textContent.trim();
+        if (key === 'costs' ? !/^[0-9]+\.\.[0-9]+$/.test(value) : !/^[0-9]+$/.test(value)) {
+            const what = key === 'costs' ? 'a range LO..HI of whole numbers' : 'a whole number';
+            return { ok: false, message: `${name}: ${quote(value)} is not ${what}.`, field: $(id) };
+        }
+        items.push(`${key}=${value}`);
+    }
+    const family = core.parseFamily(items.join(' '));
+    return family.ok ? family : { ...family, field: $('Facilities') };
+}
+const kMaxStream = 1e9;  // bytes of one stream or one file that a page makes at most
+
 function rangeOrError(text) {
     const range = core.parseCodeRange(text);
     if (range.ok && range.count > kMaxCodes) {
@@ -198,10 +223,21 @@ $('FilesForm').addEventListener('submit', (event) => {
     if (!formats || !core || filesJob) return;
     const range = rangeOrError($('Codes').value);
     if (!range.ok) return showError(range.message, $('Codes'));
+    const family = familyOrError();
+    if (!family.ok) return showError(family.message, family.field);
     const format = formatNamed($('Format').value);
     const zip = $('Zip').checked;
     if (!zip && range.count > 1 && format.oneInstancePerFile) {
         return showError(`the ${format.name} format holds one instance per file, and ${range.count} codes were given: save them as a zip of one file per code.`, $('Codes'));
+    }
+    // The solver formats name each link in a few words of their own: eight times the instance
+    // text is more than they take (MPS, the largest, about six and a half).
+    const fileBound = family.textBound * (format.name === 'sparse' ? 1 : 8);
+    const bytes = zip ? fileBound : fileBound * range.count;
+    if (bytes > kMaxStream) {
+        return showError(`${zip ? 'one file' : 'the stream'} of ${family.isDefault ? 'these codes' : 'this family'} may take up to `
+                         + `${number(Math.ceil(bytes / 1e6))} MB; the page makes at most ${number(kMaxStream / 1e6)} MB `
+                         + `${zip ? 'a file' : 'at a time: save fewer codes, or a zip'}.`, $('Codes'));
     }
     const codes = range.count === 1 ? `${range.first}` : `${range.first}..${range.last}`;
     const name = `${codes}${zip ? '.zip' : format.extension}`;
@@ -211,7 +247,8 @@ $('FilesForm').addEventListener('submit', (event) => {
     $('FilesBar').hidden = false;
     $('FilesProgress').textContent = `${name}: making ${number(range.count)} file${range.count === 1 ? '' : 's'}…`;
     generator.run({ kind: 'generate', format: format.name, extension: format.extension, first: range.first,
-                    count: range.count, zip, level: kZipLevel },
+                    count: range.count, zip, level: kZipLevel, family: family.isDefault ? '' : family.text,
+                    batch: Math.max(1, Math.min(250, Math.floor(4e6 / fileBound))) },
         async (reply) => {
             if (reply.kind === 'progress') {
                 filesJob.done = reply.done;

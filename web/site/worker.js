@@ -2,7 +2,7 @@
 // the page never waits on them. The page ends a worker to cancel its work.
 import LoadUflgen from './uflgen-worker.mjs';
 
-const kBatch = 250;  // codes per call into the module and per progress message
+const kBatch = 250;  // codes per call into the module and per progress message, unless the page says
 
 // The module, and the format table sent to the page once it has loaded; a module that cannot load
 // is reported instead, and every request then answers with the same failure.
@@ -20,7 +20,8 @@ ready.catch(() => {});
 
 let zipModule = null;  // the zip writer, loaded for the first zip
 
-async function generate(core, { format, extension, first, count, zip, level }, quiet = false) {
+async function generate(core, { format, extension, first, count, zip, level, family = '', batch = kBatch },
+                        quiet = false) {
     // A zip's chunks are handed to a Blob batch by batch, which the browser may keep on disk: a
     // zip of 10,000 stored files passes a gigabyte.
     const parts = [];
@@ -36,19 +37,19 @@ async function generate(core, { format, extension, first, count, zip, level }, q
         // Level 0 stores the text as it is: deflating took five sixths of a zip's time.
         zipped = (name) => (level > 0 ? new zipModule.ZipDeflate(name, { level }) : new zipModule.ZipPassThrough(name));
     }
-    core.clearBytes(zip ? 0 : count * 16064);  // a window file's size: the stream's usual need
+    core.clearBytes(zip || family ? 0 : count * 16064);  // a window file's size: the stream's usual need
     for (let done = 0; done < count;) {
-        const n = Math.min(kBatch, count - done);
+        const n = Math.min(batch, count - done);
         if (zip) {
             for (let k = 0; k < n; ++k) {
                 const code = first + done + k;
                 const file = zipped(`${code}${extension}`);
                 archive.add(file);
-                file.push(core.instanceBytes(format, code, 1).slice(), true);
+                file.push(core.instanceBytes(format, code, 1, family).slice(), true);
             }
             batches.push(new Blob(parts.splice(0)));
         } else {
-            core.appendInstances(format, first + done, n);
+            core.appendInstances(format, first + done, n, family);
         }
         done += n;
         if (!quiet) postMessage({ kind: 'progress', done, total: count });

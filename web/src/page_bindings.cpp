@@ -1,5 +1,6 @@
 // The module the page itself loads, kept small so that the window works soon after the page
-// arrives: code texts, the window's file, a code's matrix for the picture and the solution check.
+// arrives: code texts, family texts, the window's file, a code's matrix for the picture and the
+// solution check.
 // The formats, ranges and the solver come with the worker's module.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -8,6 +9,9 @@
 #include <string>
 
 #include "check.h"
+#include "uflgen/code_text.h"
+#include "uflgen/errors.h"
+#include "uflgen/family.h"
 #include "uflgen/generator.h"
 #include "uflgen/instance_text.h"
 #include "uflgen/version.h"
@@ -44,6 +48,23 @@ val Check(std::int32_t code, const std::string& text) {
     return result;
 }
 
+// { ok: true, text, isDefault, textBound } for a family's text form (text: as the core writes it,
+// textBound: the most bytes of one instance's text), or { ok: false, message }.
+val ParseFamilyText(const std::string& text) {
+    val result = val::object();
+    try {
+        const Family family = ParseFamily(text);
+        result.set("ok", true);
+        result.set("text", FamilyText(family));
+        result.set("isDefault", family == kDefaultFamily);
+        result.set("textBound", static_cast<double>(InstanceTextBound(family)));
+    } catch (const EConvertError& e) {
+        result.set("ok", false);
+        result.set("message", ShortenQuotes(MessageWithPeriod(e.Message()), {text}));
+    }
+    return result;
+}
+
 std::string Version() { return std::string(kVersion); }
 
 }  // namespace
@@ -56,5 +77,6 @@ EMSCRIPTEN_BINDINGS(uflgen_page) {
     emscripten::function("windowFile", &WindowFile);
     emscripten::function("matrix", &Matrix);
     emscripten::function("checkSolution", &Check);
+    emscripten::function("parseFamily", &ParseFamilyText);
     emscripten::function("version", &Version);
 }

@@ -10,8 +10,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "uflgen/family.h"
 #include "uflgen/formats.h"
 #include "uflgen/generator.h"
+#include "uflgen/instance.h"
 #include "uflgen/instance_text.h"
 #include "uflgen/solution.h"
 #include "uflgen/version.h"
@@ -70,11 +72,24 @@ val Bytes() {
     return val(emscripten::typed_memory_view(g_used, reinterpret_cast<const unsigned char*>(g_buffer.get())));
 }
 
-// Appends the instances of count codes from first on, in the format; gives the bytes held now.
-double AppendInstances(const std::string& formatName, std::int32_t first, std::int32_t count) {
+Instance g_instance;
+
+// Appends the instances of count codes from first on, of the family (its text form; empty: the
+// default family), in the format; gives the bytes held now.
+double AppendInstances(const std::string& formatName, std::int32_t first, std::int32_t count,
+                       const std::string& familyText) {
     const InstanceFormat format = FormatNamed(formatName).format;
+    const Family family = ParseFamily(familyText);
     for (std::int64_t code = first; code < std::int64_t{first} + count; ++code) {
-        if (format == InstanceFormat::Sparse) {
+        if (family != kDefaultFamily) {
+            // As the command-line tool writes a family's instances: from its links, without a matrix.
+            GenerateInstance(static_cast<std::int32_t>(code), family, g_instance);
+            g_text.clear();
+            AppendInstanceText(format, static_cast<std::int32_t>(code), g_instance, g_text);
+            Reserve(g_text.size());
+            std::memcpy(g_buffer.get() + g_used, g_text.data(), g_text.size());
+            g_used += g_text.size();
+        } else if (format == InstanceFormat::Sparse) {
             // Written in place client by client as it is drawn: the window's files are the page's
             // bulk work, and a matrix, a copy or a zero-fill of the buffer shows.
             Reserve(kGeneratedInstanceTextSize);
@@ -91,11 +106,12 @@ double AppendInstances(const std::string& formatName, std::int32_t first, std::i
     return static_cast<double>(g_used);
 }
 
-// The instances of count codes from first on, one after another, in the format: a view of the
-// module's memory, valid until the next call.
-val InstanceBytes(const std::string& formatName, std::int32_t first, std::int32_t count) {
+// The instances of count codes from first on, of the family, one after another, in the format: a
+// view of the module's memory, valid until the next call.
+val InstanceBytes(const std::string& formatName, std::int32_t first, std::int32_t count,
+                  const std::string& familyText) {
     ClearBytes(0);
-    AppendInstances(formatName, first, count);
+    AppendInstances(formatName, first, count, familyText);
     return Bytes();
 }
 
