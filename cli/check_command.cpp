@@ -12,6 +12,7 @@
 #include "uflgen/code_text.h"
 #include "uflgen/generator.h"
 #include "uflgen/input_file.h"
+#include "uflgen/instance.h"
 #include "uflgen/output_file.h"
 #include "uflgen/readers.h"
 #include "uflgen/solution.h"
@@ -24,10 +25,12 @@ constexpr const char* kCheckFooter =
     "blanks. Each client is served by its cheapest linked open facility, every open facility costs the\n"
     "fixed cost (3000 unless --fixed-cost says otherwise).\n"
     "A solution file in UflLib's layout gives instead each client's facility, 0-based, in client order, then\n"
-    "the cost it claims: 101 numbers separated by any white space.\n\n"
+    "the cost it claims: 101 numbers separated by any white space; for the default family's sizes, links\n"
+    "and costs, at any fixed cost. The family options say which instance of a family the code is.\n\n"
     "Examples:\n"
     "  uflgen-cli check 332 17 33 34 38 40 44 47 50 59 63 64 78\n"
-    "  uflgen-cli check 332 --solution 332.sol\n\n"
+    "  uflgen-cli check 332 --solution 332.sol\n"
+    "  uflgen-cli check --facilities 7 --clients 5 --links 3 --costs 0..9 332 3 6 7\n\n"
     "Exit status:\n"
     "  0       the cost is printed\n"
     "  1       the solution file claims a cost other than its real one (printed)\n"
@@ -61,11 +64,11 @@ UflLibSolution ReadSolution(const std::string& path) {
     }
 }
 
-std::vector<int> OpenFacilities(const std::vector<std::string>& arguments) {
+std::vector<int> OpenFacilities(const std::vector<std::string>& arguments, int facilities) {
     std::vector<int> open;
     for (const std::string& argument : arguments) {
         try {
-            const std::vector<int> more = ReadOpenFacilities(argument);
+            const std::vector<int> more = ReadOpenFacilities(argument, facilities);
             open.insert(open.end(), more.begin(), more.end());
         } catch (const EConvertError& e) {
             throw UsageError(Concat({"FACILITY: ", e.Message()}));
@@ -93,12 +96,20 @@ CheckCommand::CheckCommand(CLI::App& tool)
 
 int CheckCommand::Run() {
     const Family family = FamilyOf(m_family);
-    RefuseSizedFamily(family, "check");
+    const bool givenFile = m_solutionOption->count() > 0;
+    // UflLib's solution layout is read for the default size: one facility for each of 100 clients.
+    if (givenFile) RefuseSizedFamily(family, "check --solution");
     const std::int32_t code = ParseCode(m_code);
-    const CostMatrix g = MakeInstance(code);
     CatchStopSignals();
     try {
-        if (m_solutionOption->count() > 0) {
+        if (!HasDefaultMatrix(family)) {
+            const std::vector<int> open = OpenFacilities(m_facilities, family.facilities);
+            if (open.empty()) throw UsageError("no facilities given: name the open ones");
+            WriteToStandardOutput(Concat({std::to_string(SolutionCost(GenerateInstance(code, family), open)), "\n"}));
+            return kExitSuccess;
+        }
+        const CostMatrix g = MakeInstance(code);
+        if (givenFile) {
             const UflLibSolution solution = ReadSolution(m_solutionFile);
             const std::int64_t cost = AssignmentCost(g, solution.assignment, family.fixedCost);
             WriteToStandardOutput(Concat({std::to_string(cost), "\n"}));
@@ -109,7 +120,7 @@ int CheckCommand::Run() {
             }
             return kExitSuccess;
         }
-        const std::vector<int> open = OpenFacilities(m_facilities);
+        const std::vector<int> open = OpenFacilities(m_facilities, family.facilities);
         if (open.empty()) throw UsageError("no facilities given: name the open ones or give --solution FILE");
         WriteToStandardOutput(Concat({std::to_string(SolutionCost(g, open, family.fixedCost)), "\n"}));
         return kExitSuccess;

@@ -31,7 +31,7 @@ void AddFamilyOptions(CLI::App& app, FamilyArguments& arguments, const std::stri
 [[nodiscard]] Family FamilyOf(const FamilyArguments& arguments);
 
 /// Throws UsageError unless the family has the default family's matrix (any fixed cost): what the
-/// command can take so far, named in the message.
+/// command can take, named in the message.
 void RefuseSizedFamily(const Family& family, const std::string& command);
 
 }  // namespace uflgen::cli

@@ -304,6 +304,54 @@ TEST_F(CliProgram, SolvesAndChecksAtTheFamilysFixedCost) {
     EXPECT_EQ(std::stoll(at3000.out) - std::stoll(at500.out), 2500 * std::stoll(row[3]));
 }
 
+// The cost of opening exactly the facilities of the mask (bit i - 1 for facility i), each client
+// served by its cheapest open link; nothing when a client with links has none open.
+std::optional<std::int64_t> CostOfOpening(const Instance& instance, std::uint32_t mask) {
+    std::int64_t cost = instance.FixedCost() * __builtin_popcount(mask);
+    for (int j = 1; j <= instance.Clients(); ++j) {
+        std::optional<std::int64_t> cheapest;
+        for (const Link& link : instance.Client(j)) {
+            if ((mask >> (link.facility - 1) & 1u) == 0) continue;
+            if (!cheapest || link.cost < *cheapest) cheapest = link.cost;
+        }
+        if (!cheapest && instance.Client(j).size() > 0) return std::nullopt;
+        cost += cheapest.value_or(0);
+    }
+    return cost;
+}
+
+// solve and check of small families against every set of open facilities there is.
+TEST_F(CliProgram, SolvesAndChecksTheInstancesOfAFamilyAsTheCheapestOfAllSetsOfFacilities) {
+    for (const Family& family : {Family{7, 5, 3, 0, 9, 4}, Family{7, 5, 3, 0, 9, 3000}, Family{1, 1, 1, 3, 3, 10},
+                                 Family{12, 9, 2, 40000, 49999, 0}}) {
+        for (const std::int32_t code : {332, -9}) {
+            SCOPED_TRACE(FamilyText(family) + " code " + std::to_string(code));
+            const Instance instance = GenerateInstance(code, family);
+            std::int64_t optimum = INT64_MAX;
+            for (std::uint32_t mask = 1; mask < (1u << family.facilities); ++mask) {
+                optimum = std::min(optimum, CostOfOpening(instance, mask).value_or(INT64_MAX));
+            }
+            const auto solved = Run(Joined(Joined({"solve", "-q"}, FamilyOptions(family)), {std::to_string(code)}));
+            ASSERT_EQ(solved.status, 0) << solved.err;
+            const std::regex rows("# " + std::regex_replace(FamilyText(family), std::regex("\\."), "\\.") +
+                                  "\ncode,status,value,bound,open,facilities,nodes,seconds\n" + std::to_string(code) +
+                                  ",optimal,([0-9]+),([0-9]+),[0-9]+,([0-9 ]+),[0-9]+,[0-9.]+\n");
+            std::smatch row;
+            ASSERT_TRUE(std::regex_match(solved.out, row, rows)) << solved.out;
+            EXPECT_EQ(std::stoll(row[1]), optimum);
+            EXPECT_EQ(std::stoll(row[2]), optimum);
+            std::uint32_t open = 0;
+            std::istringstream facilities{std::string(row[3])};
+            for (int i = 0; facilities >> i;) open |= 1u << (i - 1);
+            EXPECT_EQ(CostOfOpening(instance, open), optimum) << "the facilities of the row";
+            const auto checked =
+                Run(Joined(Joined({"check"}, FamilyOptions(family)), {std::to_string(code), std::string(row[3])}));
+            EXPECT_EQ(checked.status, 0) << checked.err;
+            EXPECT_EQ(checked.out, std::to_string(optimum) + "\n");
+        }
+    }
+}
+
 // A family out of range is refused by every command before anything is written, with the
 // parameter, its range and the value in the message.
 TEST_F(CliProgram, RefusesAFamilyOutOfRangeWithStatusTwoAndWritesNothing) {
