@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -35,11 +36,23 @@ const char* StatusName(Solution::Status status) { return status == Solution::Sta
 const char* MethodName(Solution::Method method) { return method == Solution::Method::Cover ? "cover" : "general"; }
 
 /// The matrix and fixed cost that solve is asked about, with the code when it is asked about one.
+/// What solve is asked about: the default size's matrix with its fixed cost, or an instance of any
+/// other size (with its own), and the code when it is asked about one.
 struct SolveInput {
-    CostMatrix g;
+    std::unique_ptr<CostMatrix> g;
     std::int64_t fixedCost = kFixedCost;
+    std::optional<Instance> instance;
     std::optional<std::int32_t> code;
 };
+
+/// Refuses sizes beyond the solver's before anything of that size is made.
+void CheckSolvedSize(int facilities, int clients) {
+    if (facilities > kMaxSolvedSize || clients > kMaxSolvedSize) {
+        throw py::value_error("solve takes instances of up to " + std::to_string(kMaxSolvedSize) + " facilities and " +
+                              std::to_string(kMaxSolvedSize) + " clients, not " + std::to_string(facilities) + " x " +
+                              std::to_string(clients));
+    }
+}
 
 SolveInput InputOf(py::handle codeOrMatrix, const FamilyKeywords& keywords) {
     SolveInput input;
@@ -49,17 +62,19 @@ SolveInput InputOf(py::handle codeOrMatrix, const FamilyKeywords& keywords) {
         input.code = CodeArgument(codeOrMatrix, "code_or_matrix");
         const Family family = FamilyArgument(keywords);
         input.fixedCost = family.fixedCost;
-        if (!HasDefaultMatrix(family)) {
-            throw py::value_error(
-                "solve takes the default family's sizes, links and costs only (100 facilities, "
-                "100 clients, 10 links, costs 0..4), with any fixed_cost");
+        CheckSolvedSize(family.facilities, family.clients);
+        const Unlocked unlocked;
+        if (HasDefaultMatrix(family)) {
+            input.g = std::make_unique<CostMatrix>();
+            GenerateInstance(*input.code, *input.g);
+        } else {
+            input.instance = GenerateInstance(*input.code, family);
         }
-        GenerateInstance(*input.code, input.g);
         return input;
     }
     if (!array && (!PySequence_Check(codeOrMatrix.ptr()) || PyBytes_Check(codeOrMatrix.ptr()) ||
                    PyByteArray_Check(codeOrMatrix.ptr()))) {
-        throw py::type_error("code_or_matrix is a code (an int or a str) or a 100 x 100 matrix, not " +
+        throw py::type_error("code_or_matrix is a code (an int or a str) or an n x m matrix, not " +
                              std::string(py::str(py::type::handle_of(codeOrMatrix).attr("__name__"))));
     }
     auto given = [](py::handle value) { return value && !value.is_none(); };
@@ -68,12 +83,19 @@ SolveInput InputOf(py::handle codeOrMatrix, const FamilyKeywords& keywords) {
     if (given(keywords.links) || given(keywords.costs)) {
         throw py::value_error("links and costs choose the instance of a code: a matrix has its own");
     }
-    if ((given(keywords.facilities) && family.facilities != kFacilities) ||
-        (given(keywords.clients) && family.clients != kClients)) {
+    const MatrixShape shape = MatrixShapeOf(codeOrMatrix, "code_or_matrix");
+    if ((given(keywords.facilities) && family.facilities != shape.facilities) ||
+        (given(keywords.clients) && family.clients != shape.clients)) {
         throw py::value_error("code_or_matrix must have the shape (" + std::to_string(family.facilities) + ", " +
-                              std::to_string(family.clients) + ") that facilities and clients give");
+                              std::to_string(family.clients) + ") that facilities and clients give, not (" +
+                              std::to_string(shape.facilities) + ", " + std::to_string(shape.clients) + ")");
     }
-    input.g = MatrixArgument(codeOrMatrix, "code_or_matrix");
+    CheckSolvedSize(static_cast<int>(shape.facilities), static_cast<int>(shape.clients));
+    if (shape.facilities == kFacilities && shape.clients == kClients) {
+        input.g = std::make_unique<CostMatrix>(MatrixArgument(codeOrMatrix, "code_or_matrix"));
+    } else {
+        input.instance = MatrixInstance(codeOrMatrix, "code_or_matrix", shape, family.fixedCost);
+    }
     return input;
 }
 
@@ -123,7 +145,6 @@ SolveResult Solve(py::handle codeOrMatrix, py::handle timeLimit, py::handle node
     SolveResult result;
     const SolveInput input = InputOf(codeOrMatrix, keywords);
     result.code = input.code;
-    const CostMatrix& g = input.g;
     SolveOptions options;
     options.fixedCost = input.fixedCost;
     if (!timeLimit.is_none()) options.timeLimitSeconds = SecondsArgument(timeLimit, "time_limit");
@@ -143,7 +164,9 @@ SolveResult Solve(py::handle codeOrMatrix, py::handle timeLimit, py::handle node
     bool stopped = false;
     {
         Unlocked unlocked;
-        search = std::async(std::launch::async, [&g, &options] { return SolveInstance(g, options); });
+        search = std::async(std::launch::async, [&input, &options] {
+            return input.g ? SolveInstance(*input.g, options) : SolveInstance(*input.instance, options);
+        });
         while (search.wait_for(kSignalCheckInterval) != std::future_status::ready) {
             if (unlocked.Locked([&reports] { return PyErr_CheckSignals() != 0 || !reports.Deliver(); })) {
                 stopped = true;
@@ -281,10 +304,10 @@ void BindSolver(py::module_& module) {
         },
         py::arg("code_or_matrix"), py::kw_only(), py::arg("time_limit") = py::none(),
         py::arg("node_limit") = py::none(), py::arg("progress") = py::none(), FAMILY_KEYWORDS,
-        "The exact optimum of a code's instance (an int or a text) or of a 100 x 100 integer matrix\n"
-        "(a NumPy array, or 100 sequences of 100 ints; 50000 is no link), each open facility costing\n"
-        "fixed_cost (0..10**12, default 3000). The other family keywords choose a code's instance, as\n"
-        "cost_matrix takes them; the solver takes the default family's matrix with any fixed cost.\n"
+        "The exact optimum of a code's instance (an int or a text) or of an n x m integer matrix (a NumPy\n"
+        "array, or n sequences of m ints; 50000 is no link), each open facility costing fixed_cost\n"
+        "(0..10**12, default 3000). The other family keywords choose a code's instance, as cost_matrix\n"
+        "takes them; the solver takes up to 512 facilities and 512 clients.\n"
         "time_limit (seconds) and node_limit stop the search\n"
         "early with status 'limit' and the best solution and bound found; 0 for either gives the first\n"
         "solution found, before any search node. progress, a callable, is given a Progress (value,\n"

@@ -146,7 +146,7 @@ WRONG_ARGUMENTS = [
     (lambda: uflgen.instances(range(3), format=1), TypeError, r"format is a str or None, not int"),
     (lambda: uflgen.solve(True), TypeError, r"code_or_matrix is an int or a str, not bool"),
     (lambda: uflgen.solve(b"332"), TypeError,
-     r"code_or_matrix is a code \(an int or a str\) or a 100 x 100 matrix, not bytes"),
+     r"code_or_matrix is a code \(an int or a str\) or an n x m matrix, not bytes"),
     (lambda: uflgen.solve(8, node_limit=-1), ValueError,
      r"node_limit must be a count from 0 to 18446744073709551615, not -1"),
     (lambda: uflgen.solve(8, node_limit=2**64), ValueError,

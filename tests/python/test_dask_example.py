@@ -30,10 +30,12 @@ def rows_of(text):
 FAMILIES = [
     ([], None),
     (["--fixed-cost", "500"], "# facilities=100 clients=100 links=10 costs=0..4 fixed-cost=500"),
+    (["--facilities", "60", "--clients", "40", "--links", "4", "--costs", "0..99", "--fixed-cost", "150"],
+     "# facilities=60 clients=40 links=4 costs=0..99 fixed-cost=150"),
 ]
 
 
-@pytest.mark.parametrize("family, named", FAMILIES, ids=["default", "fixed cost 500"])
+@pytest.mark.parametrize("family, named", FAMILIES, ids=["default", "fixed cost 500", "60x40"])
 def test_the_example_writes_the_tools_optima_of_a_range_in_code_order(family, named, cli, tmp_path):
     out = tmp_path / "optima.csv"
     # One code a task: four tasks over two workers, finishing in any order.

@@ -153,7 +153,8 @@ def test_a_family_given_in_keywords_is_solved_as_its_matrix():
 @pytest.mark.parametrize("keywords, message", [
     ({"links": 3}, "links and costs choose the instance of a code: a matrix has its own"),
     ({"costs": (0, 4)}, "links and costs choose the instance of a code: a matrix has its own"),
-    ({"facilities": 7}, r"code_or_matrix must have the shape \(7, 100\) that facilities and clients give"),
+    ({"facilities": 7},
+     r"code_or_matrix must have the shape \(7, 100\) that facilities and clients give, not \(100, 100\)"),
 ])
 def test_a_matrix_takes_no_family_keywords_but_its_fixed_cost(keywords, message):
     with pytest.raises(ValueError, match=f"^{message}$"):
@@ -188,3 +189,53 @@ def test_a_progress_callback_that_raises_stops_the_search_with_its_exception():
     assert time.perf_counter() - start < 20
     with pytest.raises(TypeError, match="^progress is a callable or None, not int$"):
         uflgen.solve(8, progress=5)
+
+
+def brute_force(g, fixed_cost):
+    """The optimum of a small matrix, over every set of open facilities."""
+    g = np.asarray(g, dtype=np.int64)
+    n = g.shape[0]
+    linked = (g < uflgen.INFINITE_COST).any(axis=0)  # a client without links takes no part
+    best = None
+    for mask in range(1, 1 << n):
+        served = g[[i for i in range(n) if mask >> i & 1]].min(axis=0)[linked]
+        if (served < uflgen.INFINITE_COST).all():
+            cost = fixed_cost * bin(mask).count("1") + int(served.sum())
+            best = cost if best is None else min(best, cost)
+    return best
+
+
+# Families small enough for brute force, with fixed costs below, within and above the costs' spread.
+SMALL_FAMILIES = [
+    {"facilities": 7, "clients": 5, "links": 3, "costs": (0, 9), "fixed_cost": fixed_cost}
+    for fixed_cost in (0, 4, 3000)
+] + [
+    {"facilities": 1, "clients": 1, "links": 1, "costs": (0, 0)},
+    {"facilities": 9, "clients": 6, "links": 2, "costs": (0, 49999), "fixed_cost": 10000},
+    {"facilities": 12, "clients": 3, "links": 12, "costs": (0, 9), "fixed_cost": 4},
+    {"facilities": 11, "clients": 40, "links": 4, "costs": (5, 30), "fixed_cost": 10**12},
+]
+
+
+@pytest.mark.parametrize("family", SMALL_FAMILIES)
+def test_a_familys_optimum_is_that_of_brute_force(family):
+    fixed_cost = family.get("fixed_cost", 3000)
+    for code in (332, -1, 7):
+        g = uflgen.cost_matrix(code, **family)
+        result = uflgen.solve(code, **family)
+        assert result.code == code and result.status == "optimal" and result.bound == result.value
+        assert result.value == brute_force(g, fixed_cost), code
+        open_rows = g[np.asarray(result.facilities) - 1].astype(np.int64)
+        assert result.value == fixed_cost * len(result.facilities) + int(open_rows.min(axis=0).sum())
+        assignment = result.assignment
+        assert assignment.shape == (family["clients"],)
+        np.testing.assert_array_equal(g[assignment - 1, np.arange(family["clients"])], open_rows.min(axis=0))
+        by_matrix = uflgen.solve(g, fixed_cost=fixed_cost)
+        assert (by_matrix.code, by_matrix.value) == (None, result.value)
+
+
+def test_a_family_beyond_the_solvers_sizes_is_refused():
+    with pytest.raises(ValueError, match="512"):
+        uflgen.solve(1, facilities=513, clients=2, links=1)
+    with pytest.raises(ValueError, match="512"):
+        uflgen.solve(np.full((3, 600), 1))
