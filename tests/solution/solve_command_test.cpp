@@ -368,5 +368,42 @@ TEST_F(SolveCommand, EndsSoonAfterAStopSignalKeepingTheCompleteRows) {
 #endif
 }
 
+// A stop signal ends a code mid-run: code 0 of 400 x 400 with 10 links is far from proven after a
+// minute, so only a cancelled solver ends soon. Its time limit stands behind the wait: a solver
+// that ignores the cancel ends there, a minute in, and fails the test.
+TEST_F(SolveCommand, EndsSoonAfterAStopSignalMidCode) {
+#ifndef UFLGEN_TIMEOUT
+    GTEST_SKIP() << "no timeout program to send the signal";
+#else
+    const auto start = std::chrono::steady_clock::now();
+    const test::ProcessResult result = test::RunProcess({UFLGEN_TIMEOUT,
+                                                         "--foreground",
+                                                         "--preserve-status",
+                                                         "-s",
+                                                         "INT",
+                                                         "1",
+                                                         UFLGEN_CLI_PATH,
+                                                         "solve",
+                                                         "-q",
+                                                         "-j",
+                                                         "1",
+                                                         "--time-limit",
+                                                         "60",
+                                                         "--facilities",
+                                                         "400",
+                                                         "--clients",
+                                                         "400",
+                                                         "--links",
+                                                         "10",
+                                                         "0"},
+                                                        m_dir.Path().string());
+    // Only a hang takes this long: a cancelled code stops within milliseconds.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(result.status, 130);
+    EXPECT_EQ(result.out, "# facilities=400 clients=400 links=10 costs=0..4 fixed-cost=3000\n" + kHeader + "\n");
+    EXPECT_EQ(result.err, "uflgen-cli: stopped by SIGINT at code 0: 0 rows are complete.\n");
+#endif
+}
+
 }  // namespace
 }  // namespace uflgen
