@@ -34,7 +34,7 @@ def main():
         sys.exit(__doc__)
     output, folders = sys.argv[1], sys.argv[2:]
     families = sorted((read(folder) for folder in folders), key=lambda family: family[0])
-    figure, axes = plt.subplots(figsize=(2.0 + 1.6 * len(families), 4.8), dpi=100)
+    figure, axes = plt.subplots(figsize=(max(8.0, 2.0 + 2.0 * len(families)), 5.6), dpi=100)
     solvers = [("uflgen-cli solve -j 1", "status", "seconds", "#1f77b4", -0.15),
                ("CBC 2.10, threads 1", "cbc_status", "cbc_seconds", "#d62728", 0.15)]
     for name, status, seconds, colour, offset in solvers:
@@ -45,18 +45,21 @@ def main():
             axes.scatter([place + s for s, p in zip(spread, proven) if p],
                          [t for t, p in zip(times, proven) if p], s=18, color=colour,
                          label=name if place == 0 else None)
-            axes.scatter([place + s for s, p in zip(spread, proven) if not p],
-                         [t for t, p in zip(times, proven) if not p], s=18, facecolors="none",
-                         edgecolors=colour, label=f"{name}: not proven by the limit" if place == 0 else None)
+            unproven = [(place + s, t) for s, t, p in zip(spread, times, proven) if not p]
+            if unproven:
+                first = not any(label.endswith(f"{name}: not proven by the limit")
+                                for label in axes.get_legend_handles_labels()[1])
+                axes.scatter([x for x, _ in unproven], [t for _, t in unproven], s=18, facecolors="none",
+                             edgecolors=colour, label=f"{name}: not proven by the limit" if first else None)
             median = statistics.median(times)
             axes.plot([place + offset - 0.12, place + offset + 0.12], [median, median], color=colour, linewidth=2)
     axes.set_yscale("log")
     axes.set_xticks(range(len(families)), [label for _, label, _ in families])
     axes.set_xlim(-0.6, len(families) - 0.4)
     axes.set_ylabel("seconds to prove the optimum (log scale)")
-    axes.set_title("Proof time of codes 0..19 by family size, one thread each")
+    axes.set_title("Proof time of codes 0..19 by family size, one thread each (bar: median)")
     axes.grid(axis="y", which="major", alpha=0.3)
-    axes.legend(fontsize="small", loc="upper left")
+    axes.legend(fontsize="small", loc="upper center", bbox_to_anchor=(0.5, -0.2), ncol=2, frameon=False)
     figure.tight_layout()
     figure.savefig(output)
 

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Times uflgen-cli solve against CBC on the same codes, both on one thread: CBC reads each code's LP
-# file (uflgen-cli -f lp) with "threads 1"; the tool solves the codes with -j 1. Prints both sides'
-# proven codes, median and slowest times, the speed-up, and whether the values agree; writes the
-# per-code table to DIR/comparison.csv.
+# Times uflgen-cli solve against CBC on the same codes of a family, both on one thread: CBC reads
+# each code's LP file (uflgen-cli -f lp) with "threads 1"; the tool solves the codes with -j 1.
+# Prints both sides' proven codes, median and slowest times, both medians with a code left unproven
+# counted at the limit and their ratio, and whether the values agree; writes the per-code table to
+# DIR/comparison.csv (bench/solver_scaling.py draws it).
 #
-# Usage: bench/solver_vs_cbc.sh [-c CLI] [-r A..B] [-t SECONDS] [-p N] [-d DIR]
+# Usage: bench/solver_vs_cbc.sh [-c CLI] [-a OPTIONS] [-r A..B] [-t SECONDS] [-p N] [-d DIR]
 #   -c CLI      the uflgen-cli to time (default: build/release/cli/uflgen-cli)
+#   -a OPTIONS  the family, as the tool's options (default: none, the default family), for example
+#               "--facilities 150 --clients 150 --links 15"
 #   -r A..B     the codes (default: 0..99)
-#   -t SECONDS  CBC's time limit per code (default: 1200)
+#   -t SECONDS  the time limit per code of both solvers (default: 1200)
 #   -p N        CBC processes at a time, each on one thread (default: 1; more finishes sooner on a
 #               machine with idle processors, and slows each process a little)
 #   -d DIR      where the LP files, CBC's logs and the tables go (default: build/solver_vs_cbc);
@@ -15,13 +18,15 @@
 set -euo pipefail
 
 cli=build/release/cli/uflgen-cli
+family=""
 range=0..99
 limit=1200
 parallel=1
 dir=build/solver_vs_cbc
-while getopts "c:r:t:p:d:" option; do
+while getopts "c:a:r:t:p:d:" option; do
     case $option in
         c) cli=$OPTARG ;;
+        a) family=$OPTARG ;;
         r) range=$OPTARG ;;
         t) limit=$OPTARG ;;
         p) parallel=$OPTARG ;;
@@ -35,7 +40,8 @@ first=${range%..*}
 last=${range#*..}
 mkdir -p "$dir/lp" "$dir/cbc"
 
-"$cli" -q -d "$dir/lp" -f lp -- "$range"
+# shellcheck disable=SC2086 # the family's options are words of their own
+"$cli" -q -d "$dir/lp" -f lp $family -- "$range"
 
 run_cbc() {
     local code=$1 log=$dir/cbc/$1.log
@@ -48,14 +54,20 @@ export dir limit
 echo "CBC $(cbc -quit 2>/dev/null | sed -n 's/^Version: \([^ ]*\).*/\1/p'), threads 1, $parallel at a time, limit $limit s: codes $range" >&2
 seq -- "$first" "$last" | xargs -P "$parallel" -I{} bash -c 'run_cbc "$@"' _ {}
 
-echo "uflgen-cli solve -j 1: codes $range" >&2
-"$cli" solve -q -j 1 -o "$dir/ours.csv" -- "$range"
+echo "uflgen-cli solve -j 1 $family: codes $range" >&2
+if [[ ! -s $dir/ours.csv ]] || ! grep -q "^$last," "$dir/ours.csv"; then
+    # shellcheck disable=SC2086
+    "$cli" solve -q -j 1 --time-limit "$limit" $family -o "$dir/ours.csv" -- "$range"
+fi
 
-/usr/bin/python3 - "$dir" "$first" "$last" <<'EOF'
+/usr/bin/python3 - "$dir" "$first" "$last" "$limit" <<'EOF'
 import csv, re, statistics, sys
 
-folder, first, last = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-ours = {int(row["code"]): row for row in csv.DictReader(open(f"{folder}/ours.csv"))}
+folder, first, last, limit = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), float(sys.argv[4])
+lines = open(f"{folder}/ours.csv").read().splitlines()
+# A family other than the default one is named on a line before the header.
+family = lines[0][2:] if lines[0].startswith("# ") else "facilities=100 clients=100 links=10 costs=0..4 fixed-cost=3000"
+ours = {int(row["code"]): row for row in csv.DictReader(line for line in lines if not line.startswith("#"))}
 rows = []
 for code in range(first, last + 1):
     log = open(f"{folder}/cbc/{code}.log").read()
@@ -64,6 +76,7 @@ for code in range(first, last + 1):
     nodes = re.search(r"Enumerated nodes:\s+([0-9]+)", log)
     mine = ours[code]
     rows.append({
+        "family": family,
         "code": code,
         "cbc_status": "optimal" if "Optimal solution found" in log else "limit",
         "cbc_value": round(float(value.group(1))) if value else "",
@@ -93,6 +106,16 @@ print(f"values: {len(both) - len(disagree)} of the {len(both)} codes both proved
 for r in rows:
     if r["cbc_status"] != "optimal" and r["cbc_value"] != "" and r["cbc_value"] < r["value"]:
         print(f"code {r['code']}: CBC's incumbent {r['cbc_value']} is below our value {r['value']}")
+# Both medians with every code: one left unproven counts at the limit, so that a solver which proves
+# little is not timed on its few easy codes only.
+def at_limit(status, seconds):
+    return seconds if status == "optimal" else max(seconds, limit)
+cbc_median = statistics.median(at_limit(r["cbc_status"], r["cbc_seconds"]) for r in rows)
+our_median = statistics.median(at_limit(r["status"], r["seconds"]) for r in rows)
+left = sum(r["cbc_status"] != "optimal" for r in rows)
+print(f"{family}: median of every code (unproven at the {limit:.0f} s limit): CBC {cbc_median:.1f} s"
+      f"{' or more' if left * 2 >= len(rows) else ''}, uflgen-cli solve {our_median:.3f} s, "
+      f"x{cbc_median / our_median:.0f}{' or more' if left * 2 >= len(rows) else ''}")
 if both:
     ratios = sorted(r["cbc_seconds"] / r["seconds"] for r in both)
     print(f"speed-up on the codes both proved: median time {statistics.median(r['cbc_seconds'] for r in both):.1f} s "

@@ -20,6 +20,7 @@ test_packages=(
     imagemagick             # screenshots of it
     glpk-utils              # glpsol reads and solves the LP output
     coinor-cbc              # CBC proves optima the solver's tests compare with
+    python3-matplotlib      # bench/solver_scaling.py draws the solver against CBC by family size
     python3-pytest          # the Python module's tests
     python3-dask python3-distributed  # the Dask example and its test on a local cluster
     clang libclang-rt-14-dev  # sanitizers and libFuzzer
