@@ -39,6 +39,27 @@ def test_texts_and_solve_work_without_numpy():
     assert lines[3] == "50"
 
 
+def test_families_work_without_numpy():
+    family = {"facilities": 7, "clients": 5, "links": 3, "costs": (0, 9), "fixed_cost": 20}
+    result = run_without_numpy(f"""
+        family = {family!r}
+        print(uflgen.lp_text(332, **family).hex())
+        print(uflgen.family_text(**uflgen.parse_family("facilities=7 clients=5 links=3 costs=0..9 fixed-cost=20")))
+        matrix = [[50000] * 5 for _ in range(7)]
+        for j in range(5):
+            matrix[j][j] = j
+        print(uflgen.solve(332, **family).value, uflgen.solve(matrix, fixed_cost=1).value)
+        print(uflgen.format_text(matrix, "sparse").hex())
+        """)
+    assert result.returncode == 0, result.stderr
+    lines = result.stdout.splitlines()
+    assert bytes.fromhex(lines[0]) == uflgen.lp_text(332, **family)
+    assert lines[1] == "facilities=7 clients=5 links=3 costs=0..9 fixed-cost=20"
+    assert lines[2] == f"{uflgen.solve(332, **family).value} {5 + 0 + 1 + 2 + 3 + 4}"
+    diagonal = [[j if i == j else 50000 for j in range(5)] for i in range(7)]
+    assert bytes.fromhex(lines[3]) == uflgen.format_text(diagonal, "sparse")
+
+
 def test_array_functions_raise_import_error_naming_themselves():
     result = run_without_numpy("""
         calls = {
