@@ -787,7 +787,13 @@ void WaitForOutput(const fs::path& path, std::uintmax_t bytes) {
         std::uintmax_t size = 0;
         std::error_code error;
         if (fs::is_directory(path, error)) {
-            for (const auto& entry : fs::directory_iterator(path, error)) size += entry.file_size(error);
+            // Complete files only: not the hidden temporary one being written, nor one renamed away
+            // meanwhile, whose size comes back as an error.
+            for (const auto& entry : fs::directory_iterator(path, error)) {
+                if (entry.path().filename().string().front() == '.') continue;
+                const std::uintmax_t bytesOfFile = entry.file_size(error);
+                if (!error) size += bytesOfFile;
+            }
         } else {
             size = fs::file_size(path, error);
             if (error) size = 0;
