@@ -130,6 +130,16 @@ std::string CodeFormsHelp() {
            "Codes on the command line come first, then those of each --codes-from file in the order given.\n";
 }
 
+std::vector<std::string> RegularCodesFiles(const CodeArguments& arguments) {
+    std::vector<std::string> files;
+    for (const std::string& path : arguments.files) {
+        std::error_code error;
+        if (path != "-" && std::filesystem::is_regular_file(std::filesystem::u8path(path), error))
+            files.push_back(path);
+    }
+    return files;
+}
+
 void RefuseOutputAmongInputs(const CodeArguments& arguments, const std::string& output) {
     for (const std::string& input : arguments.files) {
         if (!SameRegularFile(output, input)) continue;

@@ -38,6 +38,9 @@ inline constexpr std::size_t kMaxCodeLineLength = 4096;
 /// link. Writing it would destroy the codes. A terminal or a pipe may be both.
 void RefuseOutputAmongInputs(const CodeArguments& arguments, const std::string& output);
 
+/// The codes files that are regular files, which a run must not replace.
+[[nodiscard]] std::vector<std::string> RegularCodesFiles(const CodeArguments& arguments);
+
 /// A stop signal met a wait for codes from a stream; the command adds where its output stopped.
 class CodesInterrupted : public Interrupted {
 public:

@@ -125,7 +125,7 @@ int GenerateCommand::Run() {
             throw UsageError(
                 Concat({"the --name pattern '", pattern, "' must contain {code} when more than one code is given"}));
         }
-        output = std::make_unique<FolderOutput>(m_folder, pattern, total);
+        output = std::make_unique<FolderOutput>(m_folder, pattern, total, RegularCodesFiles(m_codes));
     } else {
         if (format.oneInstancePerFile && codes.MoreThanOne()) {
             throw UsageError(Concat({"the ", format.name, " format holds one instance per file, and ", howMany(),

@@ -139,8 +139,9 @@ std::string StreamOutput::StoppedAt() const {
                    std::to_string(m_lastCode), ", complete"});
 }
 
-FolderOutput::FolderOutput(std::string folder, std::string pattern, std::optional<std::uint64_t> total)
-    : m_folder(std::move(folder)), m_pattern(std::move(pattern)), m_total(total) {
+FolderOutput::FolderOutput(std::string folder, std::string pattern, std::optional<std::uint64_t> total,
+                           std::vector<std::string> kept)
+    : m_folder(std::move(folder)), m_pattern(std::move(pattern)), m_total(total), m_kept(std::move(kept)) {
     while (m_folder.size() > 1 && IsPathSeparator(m_folder.back())) m_folder.pop_back();
 }
 
@@ -167,6 +168,22 @@ void FolderOutput::Write(std::int32_t code, std::string_view text) {
             throw FileFailure(Concat({Failed(what, code, e), " ", WhatIsLeft(code)}));
         }
         m_madeFolder = folder;
+        // Which kept files lie in this folder, found once for a run of files in it.
+        m_keptHere.clear();
+        for (const std::string& kept : m_kept) {
+            const fs::path keptPath = fs::u8path(kept);
+            std::error_code error;
+            const fs::path parent = keptPath.has_parent_path() ? keptPath.parent_path() : fs::path(".");
+            if (!fs::equivalent(parent, fs::u8path(folder), error)) continue;
+            const auto keptName = keptPath.filename().u8string();  // UTF-8, as the names of the pattern
+            m_keptHere.emplace_back(keptName.begin(), keptName.end());
+        }
+    }
+    for (const std::string& kept : m_keptHere) {
+        if (kept != base) continue;
+        throw FileFailure(
+            Concat({"cannot write ", Quoted(path), " (code ", std::to_string(code),
+                    "): it is a file the codes are read from, which it would replace. ", WhatIsLeft(code)}));
     }
     // Hidden, new and of a name nobody can foresee: nothing planted in the folder can redirect it,
     // and two runs into one folder never share one.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch.h"
 #include "text_output.h"
@@ -76,9 +77,13 @@ private:
 /// On Windows the temporary files go into a hidden folder of their own in DIR, made new under an
 /// unforeseeable name and removed at the end: under Wine each new name costs a read of its whole
 /// folder, and a folder of one file is read at once, so that only the rename reads the big one.
+///
+/// A file of the run whose name is one of the codes files (kept, the files it reads codes from) is
+/// not replaced: the run fails there, as for a file that cannot be written.
 class FolderOutput final : public InstanceOutput {
 public:
-    FolderOutput(std::string folder, std::string pattern, std::optional<std::uint64_t> total);
+    FolderOutput(std::string folder, std::string pattern, std::optional<std::uint64_t> total,
+                 std::vector<std::string> kept = {});
     ~FolderOutput() override;
     FolderOutput(const FolderOutput&) = delete;
     FolderOutput& operator=(const FolderOutput&) = delete;
@@ -99,6 +104,8 @@ private:
     std::uint64_t m_complete = 0;
     std::string m_lastPath;
     std::string m_staging;  // the temporary files' own folder, once made (Windows)
+    std::vector<std::string> m_kept;
+    std::vector<std::string> m_keptHere;  // the kept files in m_madeFolder, by their names there
 };
 
 }  // namespace uflgen::cli

@@ -1032,6 +1032,26 @@ TEST_F(CliProgram, RefusesAnOutputThatIsOneOfTheCodesFiles) {
 
 // A reader that closes the pipe once it has what it wants (`| head -c 100`) ends the run as it
 // ends the system's own tools: quietly, by SIGPIPE.
+// One file per code into the folder of a codes file: the file of the code that has the codes
+// file's name is not written over it, and the run ends there as at a file it cannot write.
+TEST_F(CliProgram, KeepsACodesFileThatAFileOfTheRunWouldReplace) {
+    for (const std::vector<std::string>& output : {
+             std::vector<std::string>{"-d", In("d")},
+             std::vector<std::string>{"-d", m_dir.Path().string(), "-n", "d/{code}.txt"},
+         }) {
+        fs::create_directory(In("d"));
+        test::WriteFile(In("d/5.txt"), "4..6\n");
+        const auto result = Run(Joined({"-j", "1", "--codes-from", In("d/5.txt")}, output));
+        EXPECT_EQ(result.status, 1) << ::testing::PrintToString(output);
+        EXPECT_EQ(result.err, "uflgen-cli: cannot write '" +
+                                  (output.size() == 2 ? In("d") : m_dir.Path().string() + "/d") +
+                                  "/5.txt' (code 5): it is a file the codes are read from, which it would replace. "
+                                  "The 1 file before it is complete; none is left for code 5.\n");
+        EXPECT_TREE(m_dir.Path(), (Tree{{"d/", ""}, {"d/4.txt", Sparse(4)}, {"d/5.txt", "4..6\n"}}));
+        fs::remove_all(In("d"));
+    }
+}
+
 TEST_F(CliProgram, EndsQuietlyByTheSignalOfAPipeWhoseReaderClosedIt) {
     for (const std::vector<std::string>& arguments : {
              std::vector<std::string>{"-j", "1", "0..100000"},
