@@ -167,6 +167,7 @@ bool CoverSearch<N>::RefuteStep(const Mask& top, double gap, double& total, Refu
     const RefuteLinks<N>& links = m_refute;
     Table<int, kM + 1> miss;  // 1 - the number of heavy facilities serving each client
     for (int c = 0; c < links.clientCount; ++c) miss[c] = 1;
+    miss[kNoClient] = 0;  // the filler of shorter lists counts down too, and is never read
     top.ForEach([&](int f) {
         const int* row = links.client.data() + static_cast<std::ptrdiff_t>(f) * links.stride;
         for (int p = 0; p < links.width; ++p) --miss[row[p]];
