@@ -36,6 +36,26 @@ inline void TakeLockBack(PyThreadState* state) noexcept {
 #endif
 }
 
+/// Runs f with the interpreter's lock from a thread that gave it up elsewhere (in a callback of the
+/// core's, which knows no thread state), and gives it up again; f must not throw. A daemon thread
+/// that the interpreter ends while it asks stops as in TakeLockBack.
+template <class F>
+auto WithLock(F f) noexcept {
+#if defined(__GLIBCXX__)
+    PyGILState_STATE state{};
+    try {
+        state = PyGILState_Ensure();
+    } catch (abi::__forced_unwind&) {
+        for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+    }
+#else
+    const PyGILState_STATE state = PyGILState_Ensure();
+#endif
+    auto result = f();
+    PyGILState_Release(state);
+    return result;
+}
+
 /// The interpreter's lock given up for the object's scope (the caller holds it on entry).
 class Unlocked {
 public:

@@ -19,6 +19,7 @@
 #include "instance_stream.h"
 #include "interpreter_lock.h"
 #include "solve.h"
+#include "uflgen/input_file.h"
 #include "uflgen/uflgen.h"
 
 namespace py = pybind11;
@@ -128,6 +129,26 @@ py::list Formats() {
 
 // --- reading ------------------------------------------------------------------------------------
 
+/// Whether a signal's Python handler asks a wait for a file to end: the handlers run as they do
+/// when a signal interrupts Python's own blocking calls, and the exception one raises stays set.
+bool PythonSignalled() noexcept {
+    return WithLock([] { return PyErr_CheckSignals() != 0; });
+}
+
+/// The whole file, read as the library reads files, within the limit and without the interpreter's
+/// lock. A wait for it (a FIFO without a writer, a pipe without data) ends at a signal whose handler
+/// raises, with that exception.
+std::string FileContents(const std::string& path, std::uint64_t limit) {
+    try {
+        const Unlocked unlocked;
+        InputFile file(path, limit, &PythonSignalled);
+        return file.ReadAll();
+    } catch (const EReadError&) {
+        if (PyErr_Occurred() != nullptr) throw py::error_already_set();
+        throw;
+    }
+}
+
 /// What the family keywords of a reader ask of the instance it reads.
 struct ReadFamily {
     InstanceReadOptions options;  // the sizes and the fixed cost the file must state
@@ -197,10 +218,11 @@ MatrixArray ReadInstance(py::handle path, py::handle formatName, const FamilyKey
     const std::string file = PathArgument(path, "path");
     const std::optional<InstanceFormat> format = FormatArgument(formatName, true);
     const ReadFamily family = ReadFamilyOf(keywords);
+    const std::string text = FileContents(file, SizedInstanceFileLimit(family.options));
     std::optional<Instance> instance;
     {
         const Unlocked unlocked;
-        instance = ReadSizedInstanceFile(file, format, family.options);
+        instance = ReadSizedInstanceText(text, file, format, family.options);
         CheckReadFamily(*instance, family, file);
     }
     return ArrayOfRead(*instance);
@@ -223,12 +245,7 @@ py::tuple ParseUflLibSolution(py::handle data, py::handle name) {
 py::tuple ReadUflLibSolution(py::handle path) {
     RequireNumpy("read_ufllib_solution");
     const std::string file = PathArgument(path, "path");
-    UflLibSolution solution;
-    {
-        const Unlocked unlocked;
-        solution = ReadUflLibSolutionFile(file);
-    }
-    return SolutionTuple(solution);
+    return SolutionTuple(ReadUflLibSolutionText(FileContents(file, InputFile::kSolutionSizeLimit), file));
 }
 
 py::bytes UflLibSolutionText(py::handle assignment, py::handle cost) {

@@ -177,3 +177,45 @@ def test_ufllib_solutions_read_back_and_damage_is_named(tmp_path):
         uflgen.read_ufllib_solution(path)
     with pytest.raises(ValueError, match="the facility of client 5 must be 1..100, not 0"):
         uflgen.ufllib_solution_text(np.where(np.arange(100) == 4, 0, 1), 1)
+
+
+@pytest.mark.parametrize("reader", sorted(READERS))
+def test_a_wait_for_a_fifos_writer_ends_at_a_signal_whose_handler_raises(reader, tmp_path):
+    fifo = tmp_path / "fifo"
+    os.mkfifo(fifo)
+    text = "uflgen.instance_text(8)" if reader == "read_instance" else "uflgen.ufllib_solution_text([1] * 100, 5)"
+    # Without a writer the open waits. A signal whose handler raises ends the wait with the handler's
+    # exception, Ctrl-C with KeyboardInterrupt; a handler that returns lets it go on until a writer comes.
+    result = run_python(f"""
+        import signal, threading, time, uflgen
+        fifo = {str(fifo)!r}
+
+        def interrupt(signum, frame):
+            raise TimeoutError("interrupted")
+
+        signal.signal(signal.SIGALRM, interrupt)
+        signal.setitimer(signal.ITIMER_REAL, 0.3)
+        try:
+            uflgen.{reader}(fifo)
+        except TimeoutError as e:
+            print("raised", e)
+        main = threading.get_ident()
+        threading.Timer(0.3, signal.pthread_kill, (main, signal.SIGINT)).start()
+        try:
+            uflgen.{reader}(fifo)
+        except KeyboardInterrupt:
+            print("interrupted")
+        signal.signal(signal.SIGALRM, lambda signum, frame: None)
+        signal.setitimer(signal.ITIMER_REAL, 0.2)
+
+        def write():
+            time.sleep(0.6)
+            with open(fifo, "wb") as writer:
+                writer.write({text})
+
+        threading.Thread(target=write).start()
+        print(type(uflgen.{reader}(fifo)).__name__)
+        """, timeout=60)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.splitlines() == ["raised interrupted", "interrupted",
+                                          "ndarray" if reader == "read_instance" else "tuple"]
