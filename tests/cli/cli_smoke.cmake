@@ -26,6 +26,17 @@ if(NOT size EQUAL 16064 OR NOT digest STREQUAL "${expected_digest}")
     message(FATAL_ERROR "332.txt: ${size} bytes, sha256 ${digest}")
 endif()
 
+# The worked example of a family: 7 facilities, 5 clients, 3 links each at costs 0..9, code 332.
+execute_process(COMMAND ${run} -q --facilities 7 --clients 5 --links 3 --costs 0..9 -o "${WORK_DIR}/family.txt" 332
+    RESULT_VARIABLE status ERROR_VARIABLE err)
+file(WRITE "${WORK_DIR}/family-expected.txt" "    i    j  g[ij]  -  Facility,  Client, Transportation cost\r\n    5    1   7\r\n    6    1   2\r\n    7    1   8\r\n    4    2   3\r\n    6    2   8\r\n    7    2   2\r\n    2    3   7\r\n    3    3   7\r\n    4    3   2\r\n    1    4   7\r\n    2    4   8\r\n    3    4   4\r\n    3    5   0\r\n    5    5   5\r\n    7    5   4\r\n\r\n")
+# Compared by digest: file(READ) gives the text without its CRs.
+file(SHA256 "${WORK_DIR}/family.txt" family)
+file(SHA256 "${WORK_DIR}/family-expected.txt" expected_family)
+if(NOT status EQUAL 0 OR NOT family STREQUAL expected_family)
+    message(FATAL_ERROR "family: status ${status}\n${err}")
+endif()
+
 execute_process(COMMAND ${run} -o "${WORK_DIR}/bad.txt" "33 2" RESULT_VARIABLE status ERROR_VARIABLE err)
 if(NOT status EQUAL 2 OR NOT err MATCHES "'33 2' is not a valid integer value\\.")
     message(FATAL_ERROR "refused code: status ${status}\n${err}")
