@@ -13,6 +13,16 @@ same bytes in every format, on every machine and with every version.
     >>> for code, g in uflgen.instances(range(1000), jobs=4):   # generated ahead by C++ threads
     ...     pass
 
+A code and a family decide an instance: the keywords facilities, clients, links, costs=(lo, hi) and
+fixed_cost choose another family than that default one, in every function that makes, reads or
+solves an instance.
+
+    >>> family = uflgen.parse_family("facilities=7 clients=5 links=3 costs=0..9")
+    >>> uflgen.cost_matrix(332, **family).shape
+    (7, 5)
+    >>> uflgen.solve(332, **family).facilities
+    [3, 6]
+
 Every function that takes a code takes an int or a text by the window program's rules ("$14C").
 """
 

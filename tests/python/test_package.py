@@ -23,3 +23,10 @@ def test_every_public_name_is_in_the_stubs_and_documented():
 def test_format_error_belongs_to_the_package():
     assert uflgen.FormatError.__module__ == "uflgen"
     assert issubclass(uflgen.FormatError, ValueError)
+
+
+def test_the_packages_examples_hold():
+    import doctest
+
+    failures, tried = doctest.testmod(uflgen)
+    assert tried > 0 and failures == 0
