@@ -273,12 +273,12 @@ public:
         constexpr auto highest = std::numeric_limits<T>::max();
         if (overflow == 0 && number >= lowest && number <= highest) return static_cast<T>(number);
         const T nearest = overflow < 0 || (overflow == 0 && number < lowest) ? lowest : highest;
-        m_given.emplace_back(std::to_string(nearest), Shown(integer));
+        m_given.emplace_back(std::to_string(nearest), std::string(py::str(integer)));
         return nearest;
     }
 
     /// The refusal's message with the values given in place of the nearest ones.
-    [[nodiscard]] std::string Shown(std::string message) const {
+    [[nodiscard]] std::string WithValuesGiven(std::string message) const {
         for (const auto& [nearest, given] : m_given) {
             for (std::size_t at = message.find(nearest); at != std::string::npos;
                  at = message.find(nearest, at + given.size())) {
@@ -289,8 +289,6 @@ public:
     }
 
 private:
-    static std::string Shown(py::handle integer) { return py::str(integer); }
-
     std::vector<std::pair<std::string, std::string>> m_given;  // (nearest, given) as texts
 };
 
@@ -325,7 +323,7 @@ Family FamilyArgument(const FamilyKeywords& given, const Family& base) {
     try {
         CheckFamily(family);
     } catch (const EConvertError& e) {
-        Raise(PyExc_ValueError, fields.Shown(e.Message()));
+        Raise(PyExc_ValueError, fields.WithValuesGiven(e.Message()));
     }
     return family;
 }
