@@ -1,6 +1,9 @@
 """The Files section makes any family's instances, in every format, as one file, a stream or a zip,
 with the bytes of uflgen-cli's family options; a refused family is refused with the tool's reasons.
-The window and the Optimum section keep the default family."""
+The Optimum section solves and checks a code of any family the solver takes, kept apart from the
+default family's table; the window keeps the default family."""
+
+import itertools
 
 import io
 import subprocess
@@ -24,9 +27,9 @@ FAMILIES = [
 ]
 
 
-def set_family(page, family):
+def set_family(page, family, prefix=""):
     for key, field in FAMILY_FIELDS.items():
-        page.set_value(field, family.get(key, DEFAULTS[field]))
+        page.set_value(prefix + field, family.get(key, DEFAULTS[field]))
 
 
 def tool_options(family):
@@ -102,8 +105,69 @@ def test_a_stream_larger_than_the_page_makes_is_refused_before_it_starts(page):
     page.click("ErrorOk")
 
 
-def test_the_window_and_the_optimum_keep_the_default_family(cli, page):
+def test_the_window_keeps_the_default_family(cli, page):
     set_family(page, FAMILIES[0])
+    set_family(page, FAMILIES[0], "Optimum")
     assert page.download("332.txt", lambda: page.click("SpeedButton1")) == run_tool(cli, 332)
+
+
+SMALL = {"facilities": "7", "clients": "5", "links": "3", "costs": "0..9", "fixed-cost": "5"}
+SMALL_TEXT = "facilities=7 clients=5 links=3 costs=0..9 fixed-cost=5"
+
+
+def links_of(cli, family, code):
+    """The instance's links {(i, j): cost} as the tool's instance text lists them."""
+    lines = run_tool(cli, *tool_options(family), code).decode().split("\r\n")[1:]
+    return {(int(i), int(j)): int(c) for i, j, c in (line.split() for line in lines if line.strip())}
+
+
+def cost_of(links, open_facilities, clients, fixed_cost):
+    total = fixed_cost * len(open_facilities)
+    for j in range(1, clients + 1):
+        costs = [links[(i, j)] for i in open_facilities if (i, j) in links]
+        if not costs:
+            return None
+        total += min(costs)
+    return total
+
+
+def test_a_code_of_a_small_family_is_solved_to_its_brute_force_optimum_and_kept_apart(cli, page):
+    links = links_of(cli, SMALL, 332)
+    costs = {subset: cost_of(links, subset, 5, 5) for size in range(1, 8)
+             for subset in itertools.combinations(range(1, 8), size)}
+    optimum = min(cost for cost in costs.values() if cost is not None)
+    set_family(page, SMALL, "Optimum")
+    page.set_value("OptimumCode", "332")
     page.click("Show")
-    assert page.text("OptimumText").startswith("Code 332: optimum 36154,")
+    assert page.text("OptimumText") == (f"Code 332 of {SMALL_TEXT}: the table holds the default family only; "
+                                        "Solve finds and proves its optimum here.")
+    assert page.attribute("Picture", "aria-label").startswith("No picture: ")
+    page.click("Solve")
+    page.wait(lambda: page.text("SolveProgress").startswith(f"Code 332 of {SMALL_TEXT}: optimum {optimum}, proven"))
+    shown = page.text("OptimumText")
+    assert shown.startswith(f"Code 332 of {SMALL_TEXT}: optimum {optimum}, ") and shown.endswith("(solved here).")
+    facilities = tuple(int(i) for i in shown.split("open facilities: ")[1].split(" (")[0].split())
+    assert costs[facilities] == optimum
+    # The default family's code 332 is the table's, and the family's result comes back with it.
+    set_family(page, {}, "Optimum")
+    page.click("Show")
+    assert page.text("OptimumText").startswith("Code 332: optimum 36154, 12 open facilities: ")
+    set_family(page, SMALL, "Optimum")
+    page.click("Show")
+    assert page.text("OptimumText") == shown
+    # The check costs the family's instance at its fixed cost.
+    page.set_value("CheckText", " ".join(map(str, range(1, 8))))
+    page.click("Check")
+    assert page.text("CheckResult") == f"open facilities of code 332 of {SMALL_TEXT}: Cost {costs[tuple(range(1, 8))]}"
+    page.set_value("CheckText", "8")
+    page.click("Check")
+    assert page.text("CheckResult").startswith(f"open facilities of code 332 of {SMALL_TEXT}: code 332: facility 8 ")
+
+
+def test_solve_refuses_a_family_larger_than_the_solver_takes(page):
+    set_family(page, {"facilities": "513"}, "Optimum")
+    page.click("Solve")
+    assert page.error_box() == ("the solver takes instances of up to 512 facilities and 512 clients; "
+                                "facilities=513 clients=100 links=10 costs=0..4 fixed-cost=3000 is larger.")
+    page.click("ErrorOk")
+    assert page.active() == "OptimumFacilities" and page.enabled("Solve")

@@ -8,7 +8,8 @@ from conftest import run_tool
 from site_browser import CONTROL, END, ENTER, SHIFT, TAB
 
 TAB_ORDER = ["Edit6", "SpeedButton1", "Memo1", "Format", "Facilities", "Clients", "Links", "Costs", "FixedCost",
-             "Codes", "Stream", "SaveCodes", "OptimumCode", "Show", "Solve", "CheckText", "Check"]
+             "Codes", "Stream", "SaveCodes", "OptimumCode", "Show", "Solve", "OptimumFacilities", "OptimumClients",
+             "OptimumLinks", "OptimumCosts", "OptimumFixedCost", "CheckText", "Check"]
 
 
 def test_tab_and_shift_tab_follow_the_layout(page):

@@ -185,9 +185,10 @@ const quote = (text) => `'${text.length > 40 ? `${text.slice(0, 40)}...` : text}
 // form here, the family by the core's one reader of its text, which checks every range.
 const kFamilyFields = [['Facilities', 'facilities'], ['Clients', 'clients'], ['Links', 'links'], ['Costs', 'costs'],
                        ['FixedCost', 'fixed-cost']];
-function familyOrError() {
+function familyOrError(prefix = '') {
     const items = [];
-    for (const [id, key] of kFamilyFields) {
+    for (const [field, key] of kFamilyFields) {
+        const id = prefix + field;
         const value = $(id).value;
         if (value === '') continue;
         const name = $(id).parentElement.firstChild.textContent.trim();
@@ -198,7 +199,7 @@ function familyOrError() {
         items.push(`${key}=${value}`);
     }
     const family = core.parseFamily(items.join(' '));
-    return family.ok ? family : { ...family, field: $('Facilities') };
+    return family.ok ? family : { ...family, field: $(`${prefix}Facilities`) };
 }
 const kMaxStream = 1e9;  // bytes of one stream or one file that a page makes at most
 
@@ -274,41 +275,56 @@ $('CancelFiles').addEventListener('click', () => {
 });
 
 // ---- Optimum, picture and check ----
-// Results are kept per code for as long as the page is open: the table's, and those solved here
-// (a cancelled run's best solution too, marked as not proven). Only the code shown in the
-// Optimum section is ever drawn; a solve reports under its own code wherever it runs.
+// What the Optimum section is about: a code and its family. Results are kept per code and family
+// for as long as the page is open: the table's (the default family's), and those solved here (a
+// cancelled run's best solution too, marked as not proven). Only what the section shows is ever
+// drawn; a solve reports under its own code and family wherever it runs.
 let optima = null;  // the table, once it has arrived
 let optimaFailure = null;
-const solved = new Map();  // code -> { value, facilities, proven, bound, source }
-let shownCode = null;
+const solved = new Map();  // key(subject) -> { value, facilities, proven, bound, source }
+let shown = null;  // the subject shown
 
-function resultOf(code) {
-    const here = solved.get(code);
-    if (here?.proven) return here;
-    const row = optima?.row(code);
+const key = ({ code, family }) => `${family.isDefault ? '' : family.text}|${code}`;
+const named = ({ code, family }) => `Code ${code}${family.isDefault ? '' : ` of ${family.text}`}`;
+
+function resultOf(subject) {
+    const here = solved.get(key(subject));
+    if (here?.proven || !subject.family.isDefault) return here;
+    const row = optima?.row(subject.code);
     if (row) return { ...row, source: `the table, ${row.proven ? 'optimal' : 'best known'}` };
     return here;
 }
 
-function resultText(code, result) {
+function resultText(subject, result) {
     if (!result.proven) {
         const open = result.facilities ? `, ${result.facilities.length} open facilities: ${result.facilities.join(' ')}` : '';
-        return `Code ${code}: best found ${result.value}, not proven (the optimum lies between ${number(result.bound)} `
-               + `and ${number(result.value)})${open} (${result.source}).`;
+        return `${named(subject)}: best found ${result.value}, not proven (the optimum lies between `
+               + `${number(result.bound)} and ${number(result.value)})${open} (${result.source}).`;
     }
-    return `Code ${code}: optimum ${result.value}, ${result.facilities.length} open facilities: `
+    return `${named(subject)}: optimum ${result.value}, ${result.facilities.length} open facilities: `
            + `${result.facilities.join(' ')} (${result.source}).`;
 }
 
-function show(code) {
-    shownCode = code;
-    const result = resultOf(code);
-    const matrix = core.matrix(code).slice();
+function show(subject) {
+    shown = subject;
+    const { code, family } = subject;
+    const result = resultOf(subject);
     const facilities = result?.facilities ?? [];
-    drawInstance($('Picture'), matrix, facilities, facilities.length ? assignmentOf(matrix, facilities) : []);
-    $('Picture').setAttribute('aria-label', describeInstance(code, result));
+    const canvas = $('Picture');
+    if (family.defaultMatrix) {
+        const matrix = core.matrix(code).slice();
+        drawInstance(canvas, matrix, facilities, facilities.length ? assignmentOf(matrix, facilities) : []);
+        canvas.setAttribute('aria-label', describeInstance(code, result));
+    } else {
+        canvas.getContext('2d').clearRect(0, 0, canvas.width, canvas.height);
+        canvas.setAttribute('aria-label', `No picture: it shows instances of 100 facilities, 100 clients, 10 links `
+                                          + `and costs 0..4 only, and ${family.text} is another family.`);
+    }
     if (result) {
-        $('OptimumText').textContent = resultText(code, result);
+        $('OptimumText').textContent = resultText(subject, result);
+    } else if (!family.isDefault) {
+        $('OptimumText').textContent = `${named(subject)}: the table holds the default family only; Solve finds `
+                                       + 'and proves its optimum here.';
     } else if (!optima && !optimaFailure) {
         $('OptimumText').textContent = `Code ${code}: loading the table of optima…`;
     } else if (optimaFailure) {
@@ -320,73 +336,87 @@ function show(code) {
     }
 }
 
-function optimumCode() {
+// The code and family of the Optimum section's fields, or null when a refusal was shown.
+function optimumSubject() {
     const parsed = core.parseCode($('OptimumCode').value);
     if (!parsed.ok) {
         showError(parsed.message, $('OptimumCode'));
         return null;
     }
-    return parsed.code;
+    const family = familyOrError('Optimum');
+    if (!family.ok) {
+        showError(family.message, family.field);
+        return null;
+    }
+    return { code: parsed.code, family };
 }
 
 $('OptimumForm').addEventListener('submit', (event) => {
     event.preventDefault();
     if (!core) return;
-    const code = optimumCode();
-    if (code !== null) show(code);
+    const subject = optimumSubject();
+    if (subject) show(subject);
 });
 
-function progressLine(code, p) {
-    return `Code ${code}: nodes ${number(p.nodes)} · best ${number(p.value)} · bound ${number(p.bound)} · `
+function progressLine(subject, p) {
+    return `${named(subject)}: nodes ${number(p.nodes)} · best ${number(p.value)} · bound ${number(p.bound)} · `
            + `${p.seconds.toFixed(1)} s`;
 }
 
 let solver = null;  // started with the first solve
-let solving = null;  // { code, last } of the running solve
+let solving = null;  // { subject, last } of the running solve
 function endSolve(text) {
     solving = null;
     setRunning($('Solve'), $('Cancel'), false);
     $('SolveProgress').textContent = text;
 }
-// A result that belongs to the code shown replaces what is shown; any other waits for its Show.
-function keep(code, result) {
-    solved.set(code, result);
-    if (code === shownCode) show(code);
+// A result that belongs to what is shown replaces what is shown; any other waits for its Show.
+function keep(subject, result) {
+    solved.set(key(subject), result);
+    if (shown && key(subject) === key(shown)) show(shown);
 }
+const kMaxSolved = 512;  // facilities and clients of the largest instance the solver takes
+const familyOf = (subject) => (subject.family.isDefault ? '' : subject.family.text);
 
 $('Solve').addEventListener('click', () => {
     if (!core || solving) return;
-    const code = optimumCode();
-    if (code === null) return;
-    show(code);
+    const subject = optimumSubject();
+    if (!subject) return;
+    const { facilities, clients } = subject.family;
+    if (facilities > kMaxSolved || clients > kMaxSolved) {
+        showError(`the solver takes instances of up to ${kMaxSolved} facilities and ${kMaxSolved} clients; `
+                  + `${subject.family.text} is larger.`, $('OptimumFacilities'));
+        return;
+    }
+    show(subject);
     solver ??= new Job(null, false);
-    solving = { code, last: null };
+    solving = { subject, last: null };
     setRunning($('Solve'), $('Cancel'), true);
-    $('SolveProgress').textContent = `Code ${code}: solving…`;
-    solver.run({ kind: 'solve', code }, (reply) => {
+    $('SolveProgress').textContent = `${named(subject)}: solving…`;
+    solver.run({ kind: 'solve', code: subject.code, family: familyOf(subject) }, (reply) => {
         if (reply.kind === 'progress') {
             solving.last = reply;
-            $('SolveProgress').textContent = progressLine(code, reply);
+            $('SolveProgress').textContent = progressLine(subject, reply);
         } else if (reply.kind === 'solved') {
-            endSolve(`Code ${code}: optimum ${reply.value}, proven, ${number(reply.nodes)} nodes, `
+            endSolve(`${named(subject)}: optimum ${reply.value}, proven, ${number(reply.nodes)} nodes, `
                      + `${reply.seconds.toFixed(2)} s.`);
-            keep(code, { value: reply.value, facilities: reply.facilities, proven: true, source: 'solved here' });
+            keep(subject, { value: reply.value, facilities: reply.facilities, proven: true, source: 'solved here' });
         }
     }, (failure) => {
-        endSolve(`Code ${code}: the solver stopped: ${failure}`);
+        endSolve(`${named(subject)}: the solver stopped: ${failure}`);
     });
 });
 
 // A worker cannot be told to stop a run, only ended, and the progress it reported names no
 // facilities. A run stopped after the nodes of the last report finds that report's solution
 // again, in a worker of its own, while the page goes on.
-function findAgain(code, last) {
+function findAgain(subject, last) {
     const again = new Job(null, false);
     const done = (result) => {
         again.worker.terminate();
-        if (!solved.get(code)?.proven) keep(code, result);
+        if (!solved.get(key(subject))?.proven) keep(subject, result);
     };
-    again.run({ kind: 'solve', code, nodeLimit: last.nodes }, (reply) => {
+    again.run({ kind: 'solve', code: subject.code, family: familyOf(subject), nodeLimit: last.nodes }, (reply) => {
         if (reply.kind !== 'solved') return;
         done({ value: reply.value, facilities: reply.facilities, bound: Math.max(last.bound, reply.bound),
                proven: reply.optimal, source: reply.optimal ? 'solved here' : 'solved here, cancelled' });
@@ -396,32 +426,32 @@ function findAgain(code, last) {
 
 $('Cancel').addEventListener('click', () => {
     if (!solving) return;
-    const { code, last } = solving;
+    const { subject, last } = solving;
     solver.restart();
     if (!last) {
-        endSolve(`Code ${code}: cancelled before the first solution.`);
+        endSolve(`${named(subject)}: cancelled before the first solution.`);
         return;
     }
-    endSolve(`Code ${code}: cancelled after ${last.seconds.toFixed(1)} s. The optimum lies between `
+    endSolve(`${named(subject)}: cancelled after ${last.seconds.toFixed(1)} s. The optimum lies between `
              + `${number(last.bound)} and ${number(last.value)}; the best solution found is kept, not proven.`);
-    if (!solved.get(code)?.proven) {
-        keep(code, { value: last.value, facilities: null, bound: last.bound, proven: false,
-                     source: 'solved here, cancelled; finding its facilities again…' });
-        findAgain(code, last);
+    if (!solved.get(key(subject))?.proven) {
+        keep(subject, { value: last.value, facilities: null, bound: last.bound, proven: false,
+                        source: 'solved here, cancelled; finding its facilities again…' });
+        findAgain(subject, last);
     }
 });
 
 $('CheckForm').addEventListener('submit', (event) => {
     event.preventDefault();
     if (!core) return;
-    const code = optimumCode();
-    if (code === null) return;
-    const result = core.checkSolution(code, $('CheckText').value);
+    const subject = optimumSubject();
+    if (!subject) return;
+    const result = core.checkSolution(subject.code, $('CheckText').value, familyOf(subject));
     const read = result.kind === 'ufllib' ? 'UflLib solution' : 'open facilities';
     const parts = [];
     if (result.cost !== undefined) parts.push(`Cost ${result.cost}`);
     if (result.message) parts.push(result.message);
-    $('CheckResult').textContent = `${read} of code ${code}: ${parts.join('; ')}`;
+    $('CheckResult').textContent = `${read} of ${named(subject).replace('Code', 'code')}: ${parts.join('; ')}`;
     $('CheckResult').dataset.cost = result.cost ?? '';
     $('CheckResult').dataset.ok = result.ok;
 });
@@ -438,12 +468,13 @@ coreLoaded.finally(() => {
         (table) => { optima = table; },
         (error) => { optimaFailure = message(error); })
         .then(() => {
-            if (core && shownCode !== null) show(shownCode);
+            if (core && shown) show(shown);
             document.body.dataset.table = optima ? 'yes' : 'failed';
         });
 }).catch(() => {});
 coreLoaded.then(() => {
     const parsed = core.parseCode($('OptimumCode').value);
-    show(parsed.ok ? parsed.code : 332);
+    const family = familyOrError('Optimum');
+    show({ code: parsed.ok ? parsed.code : 332, family: family.ok ? family : core.parseFamily('') });
     document.body.dataset.ready = 'yes';
-}).catch(() => {});
+}, () => {});  // a module that failed to load is named on the page already

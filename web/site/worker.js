@@ -59,10 +59,11 @@ async function generate(core, { format, extension, first, count, zip, level, fam
     return new Blob([...batches, ...parts], { type: zip ? 'application/zip' : 'application/octet-stream' });
 }
 
-// One run of the solver, reporting its progress as it goes; with a node limit, a run stopped there.
-function solve(core, { code, nodeLimit }) {
+// One run of the solver on the code's instance of the family, reporting its progress as it goes;
+// with a node limit, a run stopped there.
+function solve(core, { code, nodeLimit, family = '' }) {
     const report = (progress) => postMessage({ kind: 'progress', code, ...progress });
-    postMessage({ kind: 'solved', ...core.solve(code, nodeLimit ?? -1, report) });
+    postMessage({ kind: 'solved', ...core.solve(code, nodeLimit ?? -1, report, family) });
 }
 
 onmessage = async (event) => {
@@ -97,7 +98,7 @@ async function answer(core, message) {
             break;
         case 'time-solve': {  // one run per code, for the benchmark against the native tool
             const started = performance.now();
-            const values = message.codes.map((code) => core.solve(code, -1, null).value);
+            const values = message.codes.map((code) => core.solve(code, -1, null, '').value);
             postMessage({ kind: 'timed', values, seconds: (performance.now() - started) / 1000 });
             break;
         }

@@ -10,6 +10,7 @@
 #include "uflgen/code_text.h"
 #include "uflgen/errors.h"
 #include "uflgen/generator.h"
+#include "uflgen/instance.h"
 #include "uflgen/readers.h"
 #include "uflgen/solution.h"
 #include "values.h"
@@ -37,7 +38,7 @@ CheckResult Refused(std::string kind, const std::string& message, const std::str
     return result;
 }
 
-CheckResult CheckUflLib(std::int32_t code, const CostMatrix& g, const std::string& text) {
+CheckResult CheckUflLib(std::int32_t code, const CostMatrix& g, const std::string& text, std::int64_t fixedCost) {
     UflLibSolution solution;
     try {
         solution = ReadUflLibSolutionText(text, "the solution");
@@ -47,7 +48,7 @@ CheckResult CheckUflLib(std::int32_t code, const CostMatrix& g, const std::strin
     CheckResult result;
     result.kind = "ufllib";
     try {
-        result.cost = AssignmentCost(g, solution.assignment);
+        result.cost = AssignmentCost(g, solution.assignment, fixedCost);
     } catch (const std::invalid_argument& e) {
         return Refused("ufllib", "code " + std::to_string(code) + ": " + e.what(), text);
     }
@@ -60,10 +61,12 @@ CheckResult CheckUflLib(std::int32_t code, const CostMatrix& g, const std::strin
     return result;
 }
 
-CheckResult CheckFacilities(std::int32_t code, const CostMatrix& g, const std::string& text) {
+// The open facilities the text lists, 1..facilities, and their cost by cost(open).
+template <class Cost>
+CheckResult CheckFacilities(std::int32_t code, int facilities, const std::string& text, const Cost& cost) {
     std::vector<int> open;
     try {
-        open = ReadOpenFacilities(text);
+        open = ReadOpenFacilities(text, facilities);
     } catch (const EConvertError& e) {
         return Refused("facilities", "FACILITY: " + e.Message(), text);
     } catch (const std::invalid_argument& e) {
@@ -74,7 +77,7 @@ CheckResult CheckFacilities(std::int32_t code, const CostMatrix& g, const std::s
     CheckResult result;
     result.kind = "facilities";
     try {
-        result.cost = SolutionCost(g, open);
+        result.cost = cost(open);
     } catch (const std::invalid_argument& e) {
         return Refused("facilities", "code " + std::to_string(code) + ": " + e.what(), text);
     }
@@ -84,11 +87,18 @@ CheckResult CheckFacilities(std::int32_t code, const CostMatrix& g, const std::s
 
 }  // namespace
 
-CheckResult CheckSolution(std::int32_t code, const std::string& text) {
+CheckResult CheckSolution(std::int32_t code, const std::string& text, const Family& family) {
+    if (!HasDefaultMatrix(family)) {
+        const Instance instance = GenerateInstance(code, family);
+        return CheckFacilities(code, family.facilities, text,
+                               [&instance](const std::vector<int>& open) { return SolutionCost(instance, open); });
+    }
     const CostMatrix g = MakeInstance(code);
     // 101 numbers are never a list of open facilities: one of 1..100 would be listed twice.
-    if (Words(text).size() == kClients + 1) return CheckUflLib(code, g, text);
-    return CheckFacilities(code, g, text);
+    if (Words(text).size() == kClients + 1) return CheckUflLib(code, g, text, family.fixedCost);
+    return CheckFacilities(code, kFacilities, text, [&g, &family](const std::vector<int>& open) {
+        return SolutionCost(g, open, family.fixedCost);
+    });
 }
 
 }  // namespace uflgen::web

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "uflgen/family.h"
+
 namespace uflgen::web {
 
 struct CheckResult {
@@ -20,7 +22,9 @@ struct CheckResult {
 
 /// Reads text as one whole UflLib solution (100 facility numbers, 0-based, and the claimed cost:
 /// 101 numbers) or else as open facility numbers (1-based), both separated by white space as the
-/// command-line tool reads them, and gives the cost of that solution of code's instance.
-[[nodiscard]] CheckResult CheckSolution(std::int32_t code, const std::string& text);
+/// command-line tool reads them, and gives the cost of that solution of code's instance of the
+/// family. A family other than the default one takes open facility numbers only.
+[[nodiscard]] CheckResult CheckSolution(std::int32_t code, const std::string& text,
+                                        const Family& family = kDefaultFamily);
 
 }  // namespace uflgen::web

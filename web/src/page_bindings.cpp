@@ -38,8 +38,8 @@ val Matrix(std::int32_t code) {
     return val(emscripten::typed_memory_view(CostMatrix::kSize, g_matrix.Data()));
 }
 
-val Check(std::int32_t code, const std::string& text) {
-    const CheckResult check = CheckSolution(code, text);
+val Check(std::int32_t code, const std::string& text, const std::string& familyText) {
+    const CheckResult check = CheckSolution(code, text, ParseFamily(familyText));
     val result = val::object();
     result.set("ok", check.ok);
     result.set("kind", check.kind);
@@ -48,8 +48,9 @@ val Check(std::int32_t code, const std::string& text) {
     return result;
 }
 
-// { ok: true, text, isDefault, textBound } for a family's text form (text: as the core writes it,
-// textBound: the most bytes of one instance's text), or { ok: false, message }.
+// { ok: true, text, isDefault, defaultMatrix, facilities, clients, textBound } for a family's text
+// form (text: as the core writes it, textBound: the most bytes of one instance's text), or
+// { ok: false, message }.
 val ParseFamilyText(const std::string& text) {
     val result = val::object();
     try {
@@ -57,6 +58,9 @@ val ParseFamilyText(const std::string& text) {
         result.set("ok", true);
         result.set("text", FamilyText(family));
         result.set("isDefault", family == kDefaultFamily);
+        result.set("defaultMatrix", HasDefaultMatrix(family));
+        result.set("facilities", family.facilities);
+        result.set("clients", family.clients);
         result.set("textBound", static_cast<double>(InstanceTextBound(family)));
     } catch (const EConvertError& e) {
         result.set("ok", false);

@@ -115,12 +115,12 @@ val InstanceBytes(const std::string& formatName, std::int32_t first, std::int32_
     return Bytes();
 }
 
-// Solves the code's instance with the window's fixed cost, in one run: stopped after nodeLimit
-// nodes when that is 0 or more (a run is the same each time, so a run stopped after the nodes of
-// a report finds that report's solution again), and telling progress, when it is a function,
-// about every quarter of a second with { value, bound, nodes, seconds }.
-val Solve(std::int32_t code, double nodeLimit, val progress) {
-    const CostMatrix g = MakeInstance(code);
+// Solves the code's instance of the family (its text form; empty: the default family) in one
+// run: stopped after nodeLimit nodes when that is 0 or more (a run is the same each time, so a run
+// stopped after the nodes of a report finds that report's solution again), and telling progress,
+// when it is a function, about every quarter of a second with { value, bound, nodes, seconds }.
+val Solve(std::int32_t code, double nodeLimit, val progress, const std::string& familyText) {
+    const Family family = ParseFamily(familyText);
     SolveOptions options;
     if (nodeLimit >= 0) options.nodeLimit = static_cast<std::uint64_t>(nodeLimit);
     if (progress.typeOf().as<std::string>() == "function") {
@@ -134,7 +134,8 @@ val Solve(std::int32_t code, double nodeLimit, val progress) {
             progress(report);
         };
     }
-    const Solution solution = SolveInstance(g, options);
+    const Solution solution = family == kDefaultFamily ? SolveInstance(MakeInstance(code), options)
+                                                       : SolveInstance(GenerateInstance(code, family), options);
     val result = val::object();
     result.set("code", code);
     result.set("optimal", solution.status == Solution::Status::Optimal);
