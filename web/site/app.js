@@ -7,6 +7,13 @@ import { loadOptima } from './optima.js';
 import { drawInstance, describeInstance, assignmentOf } from './picture.js';
 
 const $ = (id) => document.getElementById(id);
+
+// The family fields of the Files and the Optimum sections, from one template.
+for (const [section, prefix] of [['Family', ''], ['OptimumFamily', 'Optimum']]) {
+    const fields = $('FamilyFields').content.cloneNode(true);
+    for (const input of fields.querySelectorAll('input')) input.id = prefix + input.dataset.field;
+    $(section).append(fields);
+}
 const kMaxCodes = 10000;
 const kZipLevel = 0;  // stored entries, six times as fast as deflating them at level 6 (and level 1 only twice)
 const number = (n) => n.toLocaleString('en');
