@@ -25,8 +25,8 @@ constexpr const char* kCheckFooter =
     "blanks. Each client is served by its cheapest linked open facility, every open facility costs the\n"
     "fixed cost (3000 unless --fixed-cost says otherwise).\n"
     "A solution file in UflLib's layout gives instead each client's facility, 0-based, in client order, then\n"
-    "the cost it claims: 101 numbers separated by any white space; for the default family's sizes, links\n"
-    "and costs, at any fixed cost. The family options say which instance of a family the code is.\n\n"
+    "the cost it claims: one number for each client and the cost, separated by any white space. The family\n"
+    "options say which instance of a family the code is.\n\n"
     "Examples:\n"
     "  uflgen-cli check 332 17 33 34 38 40 44 47 50 59 63 64 78\n"
     "  uflgen-cli check 332 --solution 332.sol\n"
@@ -45,15 +45,14 @@ public:
     [[nodiscard]] int ExitStatus() const noexcept override { return kExitFileFailure; }
 };
 
-// The facilities of the arguments; an argument may hold several separated by blanks, as solve's
-// facilities column does.
-// The solution file, or standard input for "-". The open and the reads give way to a stop signal:
-// a FIFO waits for its writer.
-UflLibSolution ReadSolution(const std::string& path) {
+// The solution file, or standard input for "-", of an instance of the family's sizes. The open and
+// the reads give way to a stop signal: a FIFO waits for its writer.
+UflLibSolution ReadSolution(const std::string& path, const Family& family) {
     try {
         InputFile file = path == "-" ? InputFile::StandardInput(InputFile::kSolutionSizeLimit, &StopSignalPending)
                                      : InputFile(path, InputFile::kSolutionSizeLimit, &StopSignalPending);
-        return ReadUflLibSolutionText(file.ReadAll(), path == "-" ? "standard input" : path);
+        return ReadUflLibSolutionText(file.ReadAll(), path == "-" ? "standard input" : path, family.facilities,
+                                      family.clients);
     } catch (const EReadError& e) {
         if (const int signal = PendingStopSignal(); signal != 0 && e.ErrorCode() == kErrorOperationAborted) {
             throw Interrupted(signal, Concat({"stopped by ", SignalName(signal), " while reading ",
@@ -64,6 +63,8 @@ UflLibSolution ReadSolution(const std::string& path) {
     }
 }
 
+// The facilities of the arguments; an argument may hold several separated by blanks, as solve's
+// facilities column does.
 std::vector<int> OpenFacilities(const std::vector<std::string>& arguments, int facilities) {
     std::vector<int> open;
     for (const std::string& argument : arguments) {
@@ -96,22 +97,13 @@ CheckCommand::CheckCommand(CLI::App& tool)
 
 int CheckCommand::Run() {
     const Family family = FamilyOf(m_family);
-    const bool givenFile = m_solutionOption->count() > 0;
-    // UflLib's solution layout is read for the default size: one facility for each of 100 clients.
-    if (givenFile) RefuseSizedFamily(family, "check --solution");
     const std::int32_t code = ParseCode(m_code);
     CatchStopSignals();
     try {
-        if (!HasDefaultMatrix(family)) {
-            const std::vector<int> open = OpenFacilities(m_facilities, family.facilities);
-            if (open.empty()) throw UsageError("no facilities given: name the open ones");
-            WriteToStandardOutput(Concat({std::to_string(SolutionCost(GenerateInstance(code, family), open)), "\n"}));
-            return kExitSuccess;
-        }
-        const CostMatrix g = MakeInstance(code);
-        if (givenFile) {
-            const UflLibSolution solution = ReadSolution(m_solutionFile);
-            const std::int64_t cost = AssignmentCost(g, solution.assignment, family.fixedCost);
+        const Instance instance = GenerateInstance(code, family);
+        if (m_solutionOption->count() > 0) {
+            const UflLibSolution solution = ReadSolution(m_solutionFile, family);
+            const std::int64_t cost = AssignmentCost(instance, solution.assignment);
             WriteToStandardOutput(Concat({std::to_string(cost), "\n"}));
             if (!solution.wholeCost || solution.cost != cost) {
                 const std::string shown = m_solutionFile == "-" ? "standard input" : Concat({"'", m_solutionFile, "'"});
@@ -122,7 +114,7 @@ int CheckCommand::Run() {
         }
         const std::vector<int> open = OpenFacilities(m_facilities, family.facilities);
         if (open.empty()) throw UsageError("no facilities given: name the open ones or give --solution FILE");
-        WriteToStandardOutput(Concat({std::to_string(SolutionCost(g, open, family.fixedCost)), "\n"}));
+        WriteToStandardOutput(Concat({std::to_string(SolutionCost(instance, open)), "\n"}));
         return kExitSuccess;
     } catch (const std::invalid_argument& e) {
         throw UsageError(Concat({"code ", std::to_string(code), ": ", e.what()}));

@@ -63,13 +63,4 @@ Family FamilyOf(const FamilyArguments& arguments) {
     return ParseFamily(text);
 }
 
-void RefuseSizedFamily(const Family& family, const std::string& command) {
-    if (HasDefaultMatrix(family)) return;
-    const Family& d = kDefaultFamily;
-    throw UsageError(
-        Concat({command, " takes the default family's sizes, links and costs only (", std::to_string(d.facilities),
-                " facilities, ", std::to_string(d.clients), " clients, ", std::to_string(d.links), " links, costs ",
-                std::to_string(d.costLow), "..", std::to_string(d.costHigh), "), with any --fixed-cost"}));
-}
-
 }  // namespace uflgen::cli

@@ -30,8 +30,4 @@ void AddFamilyOptions(CLI::App& app, FamilyArguments& arguments, const std::stri
 /// naming the parameter and its range for a family out of range (CheckFamily's words).
 [[nodiscard]] Family FamilyOf(const FamilyArguments& arguments);
 
-/// Throws UsageError unless the family has the default family's matrix (any fixed cost): what the
-/// command can take, named in the message.
-void RefuseSizedFamily(const Family& family, const std::string& command);
-
 }  // namespace uflgen::cli

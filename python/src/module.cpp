@@ -250,7 +250,8 @@ py::tuple ReadUflLibSolution(py::handle path) {
 
 py::bytes UflLibSolutionText(py::handle assignment, py::handle cost) {
     UflLibSolution solution;
-    solution.assignment = AssignmentArgument(assignment, "assignment");
+    const std::array<int, kClients> facilities = AssignmentArgument(assignment, "assignment");
+    solution.assignment.assign(facilities.begin(), facilities.end());
     solution.cost = Int64Argument(cost, "cost");
     std::string text;
     AppendUflLibSolutionText(solution, text);

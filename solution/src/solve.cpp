@@ -150,31 +150,42 @@ std::int64_t SolutionCost(const CostMatrix& g, const std::vector<int>& openFacil
     return SolutionCost(Instance(g, fixedCost), openFacilities);
 }
 
-std::int64_t AssignmentCost(const CostMatrix& g, const std::array<int, kClients>& assignment, std::int64_t fixedCost) {
-    CheckFixedCost(fixedCost);
-    std::array<bool, kFacilities> used{};
+std::int64_t AssignmentCost(const Instance& instance, const std::vector<int>& assignment) {
+    CheckFixedCost(instance.FixedCost());
+    if (assignment.size() != static_cast<std::size_t>(instance.Clients())) {
+        throw std::invalid_argument("the assignment gives facilities to " + std::to_string(assignment.size()) +
+                                    " clients; the instance has " + std::to_string(instance.Clients()));
+    }
+    std::vector<bool> used(static_cast<std::size_t>(instance.Facilities()));
     std::int64_t total = 0;
-    for (int j = 1; j <= kClients; ++j) {
+    for (int j = 1; j <= instance.Clients(); ++j) {
         const int i = assignment[static_cast<std::size_t>(j - 1)];
-        if (i < 0 || i > kFacilities) {
+        if (i < 0 || i > instance.Facilities()) {
             throw std::invalid_argument("client " + std::to_string(j) + ": facility " + std::to_string(i) +
-                                        " is not in 1.." + std::to_string(kFacilities));
+                                        " is not in 1.." + std::to_string(instance.Facilities()));
         }
+        const ClientLinks links = instance.Client(j);
         if (i == 0) {
-            bool linked = false;
-            for (int k = 1; k <= kFacilities && !linked; ++k) linked = g(k, j) < InfiniteCost;
-            if (linked) throw std::invalid_argument("client " + std::to_string(j) + " is not served");
+            if (!links.empty()) throw std::invalid_argument("client " + std::to_string(j) + " is not served");
             continue;
         }
-        if (g(i, j) >= InfiniteCost) {
+        // The links are in ascending facility order.
+        const Link* link = std::lower_bound(links.begin(), links.end(), i,
+                                            [](const Link& l, int facility) { return l.facility < facility; });
+        if (link == links.end() || link->facility != i) {
             throw std::invalid_argument("client " + std::to_string(j) + " has no link to facility " +
                                         std::to_string(i));
         }
-        total += g(i, j);
+        total += link->cost;
         used[static_cast<std::size_t>(i - 1)] = true;
     }
-    for (const bool u : used) total += u ? fixedCost : 0;
+    for (const bool u : used) total += u ? instance.FixedCost() : 0;
     return total;
+}
+
+std::int64_t AssignmentCost(const CostMatrix& g, const std::vector<int>& assignment, std::int64_t fixedCost) {
+    CheckFixedCost(fixedCost);
+    return AssignmentCost(Instance(g, fixedCost), assignment);
 }
 
 }  // namespace uflgen

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -348,7 +349,55 @@ TEST_F(CliProgram, SolvesAndChecksTheInstancesOfAFamilyAsTheCheapestOfAllSetsOfF
                 Run(Joined(Joined({"check"}, FamilyOptions(family)), {std::to_string(code), std::string(row[3])}));
             EXPECT_EQ(checked.status, 0) << checked.err;
             EXPECT_EQ(checked.out, std::to_string(optimum) + "\n");
+
+            // The same solution as a UflLib file: each client at its cheapest open facility, one
+            // facility for each of the family's clients; a right claim and a wrong one.
+            UflLibSolution solution;
+            solution.assignment.assign(static_cast<std::size_t>(family.clients), 0);
+            for (int j = 1; j <= family.clients; ++j) {
+                std::optional<Link> best;
+                for (const Link& link : instance.Client(j)) {
+                    if ((open >> (link.facility - 1) & 1u) != 0 && (!best || link.cost < best->cost)) best = link;
+                }
+                ASSERT_TRUE(best.has_value()) << "client " << j;
+                solution.assignment[static_cast<std::size_t>(j - 1)] = best->facility;
+            }
+            for (const std::int64_t claimed : {optimum, optimum + 1}) {
+                solution.cost = claimed;
+                test::ToolSetup setup;
+                AppendUflLibSolutionText(solution, setup.input, family.facilities);
+                const auto result = Run(
+                    Joined(Joined({"check"}, FamilyOptions(family)), {std::to_string(code), "--solution", "-"}), setup);
+                EXPECT_EQ(result.out, std::to_string(optimum) + "\n");
+                EXPECT_EQ(result.status, claimed == optimum ? 0 : 1) << result.err;
+                EXPECT_EQ(result.err, claimed == optimum
+                                          ? ""
+                                          : "uflgen-cli: standard input claims the cost " + std::to_string(claimed) +
+                                                "; the solution costs " + std::to_string(optimum) + ".\n");
+            }
         }
+    }
+}
+
+// check --solution reads one facility for each of the family's clients: the default family's
+// solution is no solution of a smaller family, and a facility beyond the family's is refused.
+TEST_F(CliProgram, RefusesASolutionFileThatDoesNotFitTheFamily) {
+    const Family family{7, 5, 3, 0, 9, 3000};
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"4 5 1 3 2 6 17", "standard input:1: expected the end of the file after the cost, found '17'"},
+        {"4 5 1 3 7 17", "standard input:1: expected the facility 0..6 of client 5, found '7'"},
+        {"4 5 1 3 17", "standard input:1: expected the facility 0..6 of client 5, found '17'"},
+    };
+    for (const auto& c : cases) {
+        test::ToolSetup setup;
+        setup.input = c.text + "\n";
+        const auto result = Run(Joined(Joined({"check"}, FamilyOptions(family)), {"332", "--solution", "-"}), setup);
+        EXPECT_EQ(result.status, 2) << c.text;
+        EXPECT_EQ(result.err, "uflgen-cli: " + c.message + "\n");
+        EXPECT_EQ(result.out, "");
     }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "format_print.h"
@@ -397,11 +398,79 @@ TEST(UflLibSolution, RefusesWhatCannotBeASolution) {
     }
 }
 
+// A solution of any size: the highest facility of each size written and read back, and what
+// does not fit the sizes given refused with the size's own range.
+TEST(UflLibSolution, ReadsASolutionOfTheSizesGiven) {
+    const struct {
+        int facilities;
+        int clients;
+    } sizes[] = {{1, 1}, {7, 5}, {300, 50}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.facilities) + " x " + std::to_string(size.clients));
+        UflLibSolution solution;
+        solution.assignment.clear();
+        for (int j = 1; j <= size.clients; ++j) solution.assignment.push_back((j * 37) % size.facilities + 1);
+        solution.assignment.back() = size.facilities;
+        solution.cost = 98765;
+        std::string text;
+        AppendUflLibSolutionText(solution, text, size.facilities);
+        const std::string end = std::to_string(size.facilities - 1) + " 98765\n";
+        EXPECT_EQ(text.substr(text.size() - end.size()), end);
+        EXPECT_TRUE(ReadUflLibSolutionText(text, "s.opt", size.facilities, size.clients) == solution);
+
+        const std::string range = "0.." + std::to_string(size.facilities - 1);
+        const std::string last = "client " + std::to_string(size.clients);
+        const std::string facilities = text.substr(0, text.size() - 6);  // without "98765\n"
+        const std::string allButLast = facilities.substr(0, facilities.rfind(' ', facilities.size() - 2) + 1);
+        const struct {
+            std::string text;
+            std::string message;
+        } refused[] = {
+            {allButLast + std::to_string(size.facilities) + " 98765", "s.opt:1: expected the facility " + range +
+                                                                          " of " + last + ", found '" +
+                                                                          std::to_string(size.facilities) + "'"},
+            {allButLast + "98765", "s.opt:1: expected the facility " + range + " of " + last + ", found '98765'"},
+            {allButLast + "0",
+             "s.opt:1: expected the cost of the solution, a number such as 36154 or 36154.00, "
+             "found the end of the file"},
+            {facilities + "0 98765", "s.opt:1: expected the end of the file after the cost, found '98765'"},
+        };
+        for (const auto& c : refused) {
+            try {
+                (void)ReadUflLibSolutionText(c.text, "s.opt", size.facilities, size.clients);
+                ADD_FAILURE() << c.message;
+            } catch (const EFormatError& e) {
+                EXPECT_EQ(e.Message(), c.message);
+            }
+        }
+        // The writer checks the facilities against the size it is given.
+        solution.assignment.front() = size.facilities + 1;
+        std::string more;
+        EXPECT_THROW(AppendUflLibSolutionText(solution, more, size.facilities), std::invalid_argument);
+        EXPECT_TRUE(more.empty());
+    }
+    // The default family's solution is no solution of another size, nor is one of the default family
+    // read without sizes.
+    const std::string text = TextOf(SomeSolution());
+    EXPECT_THROW((void)ReadUflLibSolutionText(text, "s.opt", 100, 99), EFormatError);
+    EXPECT_THROW((void)ReadUflLibSolutionText(text, "s.opt", 50, 100), EFormatError);
+    EXPECT_TRUE(ReadUflLibSolutionText(text, "s.opt", 100, 100) == SomeSolution());
+    for (const auto& [facilities, clients] :
+         {std::pair{0, 5}, std::pair{5, 0}, std::pair{10001, 5}, std::pair{5, -1}}) {
+        EXPECT_THROW((void)ReadUflLibSolutionText("0 1", "s.opt", facilities, clients), std::invalid_argument)
+            << facilities << " x " << clients;
+    }
+}
+
 TEST(UflLibSolution, IsReadFromAFile) {
     const test::TempDir dir;
     const std::string path = dir.File("332.sol");
     test::WriteFile(path, TextOf(SomeSolution()));
     EXPECT_TRUE(ReadUflLibSolutionFile(path) == SomeSolution());
+    const std::string small = dir.File("small.sol");
+    test::WriteFile(small, "6 0 2 1\n17\n");
+    EXPECT_EQ(ReadUflLibSolutionFile(small, 7, 4).assignment, (std::vector<int>{7, 1, 3, 2}));
+    EXPECT_THROW((void)ReadUflLibSolutionFile(small, 6, 4), EFormatError);
     const std::string missing = dir.File("none.sol");
     EXPECT_TRUE(test::ThrowsInOutError([&] { (void)ReadUflLibSolutionFile(missing); }, 2,
                                        "cannot read '" + missing + "': " + test::MissingFileText()));

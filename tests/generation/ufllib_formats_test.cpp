@@ -71,7 +71,7 @@ TEST(UflLibSolutionText, WritesTheFacilitiesZeroBasedThenTheCost) {
 TEST(UflLibSolutionText, RefusesAClientWithoutAFacility) {
     for (const int facility : {0, 101, -1}) {
         UflLibSolution solution;
-        solution.assignment.fill(5);
+        solution.assignment.assign(kClients, 5);
         solution.assignment[42] = facility;
         std::string text;
         EXPECT_THROW(AppendUflLibSolutionText(solution, text), std::invalid_argument) << facility;

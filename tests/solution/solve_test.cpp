@@ -510,7 +510,7 @@ TEST(SolutionCost, TakesAnInstanceOfAnySizeAtItsFixedCost) {
 
 TEST(AssignmentCost, CountsTheGivenLinksAndEachUsedFacilityOnce) {
     const CostMatrix g = HandMatrix();
-    std::array<int, kClients> assignment{};
+    std::vector<int> assignment(kClients);
     assignment[0] = 3;
     assignment[1] = 7;
     EXPECT_EQ(AssignmentCost(g, assignment, 10), 20 + 5 + 4);
@@ -520,7 +520,7 @@ TEST(AssignmentCost, CountsTheGivenLinksAndEachUsedFacilityOnce) {
 
 TEST(AssignmentCost, RefusesALinkThatDoesNotExistAndAnUnservedClient) {
     const CostMatrix g = HandMatrix();
-    std::array<int, kClients> assignment{};
+    std::vector<int> assignment(kClients);
     assignment[0] = 3;
     assignment[1] = 3;
     assignment[2] = 3;
@@ -530,6 +530,43 @@ TEST(AssignmentCost, RefusesALinkThatDoesNotExistAndAnUnservedClient) {
     EXPECT_THROW((void)AssignmentCost(g, assignment, 10), std::invalid_argument);
     assignment[1] = 101;
     EXPECT_THROW((void)AssignmentCost(g, assignment, 10), std::invalid_argument);
+}
+
+TEST(AssignmentCost, TakesAnInstanceOfAnySizeAtItsFixedCost) {
+    const Instance instance = test::Shifted(HandMatrix(), 150, 140, 10);  // clients 141 and 142
+    std::vector<int> assignment(150);
+    assignment[140] = 143;
+    assignment[141] = 147;
+    EXPECT_EQ(AssignmentCost(instance, assignment), 20 + 5 + 4);
+    assignment[141] = 143;
+    EXPECT_EQ(AssignmentCost(instance, assignment), 10 + 5 + 1);
+    const struct {
+        std::size_t client;
+        int facility;
+        std::string message;
+    } cases[] = {
+        {140, 0, "client 141 is not served"},
+        {141, 151, "client 142: facility 151 is not in 1..150"},
+        {0, 143, "client 1 has no link to facility 143"},
+        {141, 146, "client 142 has no link to facility 146"},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> wrong = assignment;
+        wrong[c.client] = c.facility;
+        try {
+            (void)AssignmentCost(instance, wrong);
+            ADD_FAILURE() << "no exception for " << c.message;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+    assignment.pop_back();
+    try {
+        (void)AssignmentCost(instance, assignment);
+        ADD_FAILURE() << "149 clients taken";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(std::string(e.what()), "the assignment gives facilities to 149 clients; the instance has 150");
+    }
 }
 
 TEST(ReadOpenFacilities, ReadsTheNumbersOfSolvesColumnAndNamesWhatItRefuses) {

@@ -87,13 +87,16 @@ private:
                                              std::optional<InstanceFormat> format = std::nullopt,
                                              const InstanceReadOptions& options = {});
 
-/// The solution in UflLib's layout (AppendUflLibSolutionText): 100 facilities 0..99, then the
-/// cost, which may have decimals as solvers write it ("36154.00"); any white space between them.
-/// Throws EFormatError.
-[[nodiscard]] UflLibSolution ReadUflLibSolutionText(std::string_view text, const std::string& fileName);
+/// The solution in UflLib's layout (AppendUflLibSolutionText) of an instance of the given sizes:
+/// one facility 0..facilities - 1 for each client, then the cost, which may have decimals as
+/// solvers write it ("36154.00"); any white space between them. Throws EFormatError, and
+/// std::invalid_argument for a size outside 1..kMaxFamilySize.
+[[nodiscard]] UflLibSolution ReadUflLibSolutionText(std::string_view text, const std::string& fileName,
+                                                    int facilities = kFacilities, int clients = kClients);
 
 /// ReadUflLibSolutionText of the named file's contents. Throws EReadError when it cannot be read,
 /// is a folder or is larger than 1 MiB.
-[[nodiscard]] UflLibSolution ReadUflLibSolutionFile(const std::string& fileName);
+[[nodiscard]] UflLibSolution ReadUflLibSolutionFile(const std::string& fileName, int facilities = kFacilities,
+                                                    int clients = kClients);
 
 }  // namespace uflgen

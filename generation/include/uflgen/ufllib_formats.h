@@ -2,9 +2,9 @@
 // its solution layout for a solver's answer.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "uflgen/generator.h"
 #include "uflgen/instance.h"
@@ -24,8 +24,8 @@ void AppendSimpleText(std::int32_t code, const Instance& instance, std::string& 
 /// A solution as UflLib states it: the facility serving each client and the total cost.
 struct UflLibSolution {
     /// For each client j (index j - 1) its facility, 1-based as everywhere in this library; the
-    /// text holds it 0-based.
-    std::array<int, kClients> assignment{};
+    /// text holds it 0-based. One entry a client: the default family's 100 unless resized.
+    std::vector<int> assignment = std::vector<int>(kClients);
     /// The total cost; of a solution read, the whole part of the cost the text claims.
     std::int64_t cost = 0;
     /// False for a solution read whose claimed cost has a fraction other than zero ("36154.5"):
@@ -40,9 +40,10 @@ struct UflLibSolution {
     }
 };
 
-/// Appends the solution in UflLib's layout to text: one line of the 100 clients' facilities,
-/// 0-based, then the cost, single blanks, LF. Throws std::invalid_argument for a facility outside
-/// 1..100 (a client without any link cannot be written in this layout).
-void AppendUflLibSolutionText(const UflLibSolution& solution, std::string& text);
+/// Appends the solution in UflLib's layout to text: one line of the clients' facilities, 0-based,
+/// then the cost, single blanks, LF. Throws std::invalid_argument for a facility outside
+/// 1..facilities (a client without any link cannot be written in this layout); nothing is written
+/// then.
+void AppendUflLibSolutionText(const UflLibSolution& solution, std::string& text, int facilities = kFacilities);
 
 }  // namespace uflgen

@@ -2,6 +2,7 @@
 // cost. Written for a solver's answer and read back to check a claimed solution.
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "text_append.h"
 #include "text_reader.h"
@@ -38,16 +39,17 @@ bool ReadDecimalCost(std::string_view text, UflLibSolution& solution) {
 
 }  // namespace
 
-void AppendUflLibSolutionText(const UflLibSolution& solution, std::string& text) {
+void AppendUflLibSolutionText(const UflLibSolution& solution, std::string& text, int facilities) {
     for (const int facility : solution.assignment) {
-        if (facility < 1 || facility > kFacilities) {
-            throw std::invalid_argument("a UflLib solution needs a facility 1.." + std::to_string(kFacilities) +
+        if (facility < 1 || facility > facilities) {
+            throw std::invalid_argument("a UflLib solution needs a facility 1.." + std::to_string(facilities) +
                                         " for every client, not " + std::to_string(facility));
         }
     }
-    AppendBounded(text, kClients * 3 + 24, [&solution](TextOut out) {
+    // Each facility at most 11 characters with its blank, the cost at most 20 and the line end.
+    AppendBounded(text, solution.assignment.size() * 12 + 24, [&solution](TextOut out) {
         for (const int facility : solution.assignment) {
-            out.PutSmall(facility - 1);
+            out.PutNumber(facility - 1);
             out.Put(' ');
         }
         out.PutNumber(solution.cost);
@@ -56,12 +58,20 @@ void AppendUflLibSolutionText(const UflLibSolution& solution, std::string& text)
     });
 }
 
-UflLibSolution ReadUflLibSolutionText(std::string_view text, const std::string& fileName) {
+UflLibSolution ReadUflLibSolutionText(std::string_view text, const std::string& fileName, int facilities, int clients) {
+    for (const auto& [size, what] : {std::pair{facilities, "facilities"}, std::pair{clients, "clients"}}) {
+        if (size < 1 || size > kMaxFamilySize) {
+            throw std::invalid_argument(std::string("a UflLib solution is read for 1..") +
+                                        std::to_string(kMaxFamilySize) + " " + what + ", not " + std::to_string(size));
+        }
+    }
     TextReader in(text, fileName);
     UflLibSolution solution;
-    for (int j = 1; j <= kClients; ++j) {
+    solution.assignment.assign(static_cast<std::size_t>(clients), 0);
+    const std::string range = "the facility 0.." + std::to_string(facilities - 1) + " of client ";
+    for (int j = 1; j <= clients; ++j) {
         solution.assignment[static_cast<std::size_t>(j - 1)] =
-            static_cast<int>(in.Integer("the facility 0..99 of client " + std::to_string(j), 0, kFacilities - 1)) + 1;
+            static_cast<int>(in.IntegerOr([&] { return range + std::to_string(j); }, 0, facilities - 1)) + 1;
     }
     const std::string_view cost = in.NextToken();
     if (!ReadDecimalCost(cost, solution))
@@ -70,9 +80,9 @@ UflLibSolution ReadUflLibSolutionText(std::string_view text, const std::string& 
     return solution;
 }
 
-UflLibSolution ReadUflLibSolutionFile(const std::string& fileName) {
+UflLibSolution ReadUflLibSolutionFile(const std::string& fileName, int facilities, int clients) {
     InputFile file(fileName, InputFile::kSolutionSizeLimit);
-    return ReadUflLibSolutionText(file.ReadAll(), fileName);
+    return ReadUflLibSolutionText(file.ReadAll(), fileName, facilities, clients);
 }
 
 }  // namespace uflgen

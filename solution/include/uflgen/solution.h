@@ -123,10 +123,14 @@ struct Solution {
 [[nodiscard]] std::int64_t SolutionCost(const Instance& instance, const std::vector<int>& openFacilities);
 
 /// The total cost of serving each client j by assignment[j - 1] (1-based; 0 only for a client
-/// without any link), opening every facility used. Throws std::invalid_argument for a number
-/// outside 0..100, a client given a facility it has no link to, a linked client given none, or a
+/// without any link), opening every facility used, at the instance's own fixed cost. Throws
+/// std::invalid_argument for an assignment without one entry a client, a number outside
+/// 0..facilities, a client given a facility it has no link to, or a linked client given none.
+[[nodiscard]] std::int64_t AssignmentCost(const Instance& instance, const std::vector<int>& assignment);
+
+/// AssignmentCost of the 100 x 100 instance g at the given fixed cost; throws as above, and for a
 /// fixed cost outside 0..kMaxFixedCost.
-[[nodiscard]] std::int64_t AssignmentCost(const CostMatrix& g, const std::array<int, kClients>& assignment,
+[[nodiscard]] std::int64_t AssignmentCost(const CostMatrix& g, const std::vector<int>& assignment,
                                           std::int64_t fixedCost = kFixedCost);
 
 }  // namespace uflgen
