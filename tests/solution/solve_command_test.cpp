@@ -12,7 +12,9 @@
 
 #include "optima_table.h"
 #include "test_support.h"
+#include "uflgen/family.h"
 #include "uflgen/generator.h"
+#include "uflgen/instance.h"
 #include "uflgen/solution.h"
 #include "uflgen/ufllib_formats.h"
 
@@ -136,6 +138,29 @@ const ToolCase kToolCases[] = {
          EXPECT_EQ(fields[1], "limit");
          EXPECT_LT(std::stoll(fields[3]), std::stoll(fields[2]));
          EXPECT_LE(std::stoull(fields[6]), 20u);
+     }},
+    // The family's worked example: two facilities serve all five clients at 21 at the least (3 and
+    // 6, or 3 and 7), no single one does.
+    {"SolvesAFamilyNamingItBeforeTheHeader",
+     {"solve", "-q", "--facilities", "7", "--clients", "5", "--links", "3", "--costs", "0..9", "332"},
+     0,
+     [](const test::ProcessResult& r, const std::string&) {
+         const std::vector<std::string> lines = Lines(r.out);
+         ASSERT_EQ(lines.size(), 3u);
+         EXPECT_EQ(lines[0], "# facilities=7 clients=5 links=3 costs=0..9 fixed-cost=3000");
+         EXPECT_EQ(lines[1], kHeader);
+         const std::vector<std::string> fields = test::Fields(lines[2]);
+         EXPECT_EQ(std::vector<std::string>(fields.begin(), fields.begin() + 5),
+                   (std::vector<std::string>{"332", "optimal", "6021", "6021", "2"}));
+         const Instance instance = GenerateInstance(332, ParseFamily("facilities=7 clients=5 links=3 costs=0..9"));
+         EXPECT_EQ(SolutionCost(instance, ReadOpenFacilities(fields[5], 7)), 6021);
+     }},
+    {"RefusesAFamilyLargerThanTheSolverTakes",
+     {"solve", "--facilities", "513", "--links", "10", "0"},
+     2,
+     [](const test::ProcessResult& r, const std::string&) {
+         EXPECT_EQ(r.out, "");
+         EXPECT_EQ(r.err, "uflgen-cli: solve takes families of up to 512 facilities and clients.\n");
      }},
     {"RefusesABadCodeBeforeWritingAnything",
      {"solve", "8", "33x"},
