@@ -3,7 +3,7 @@
 that bench/solver_vs_cbc.sh writes (DIR/comparison.csv), one family each, side by side.
 
 A code left unproven is drawn hollow at the time its run stopped (the limit); the bar across each
-family's points is the median with such codes counted at the limit.
+family's points is the median with such codes counted at the limit, drawn where every code was run.
 
 Usage: bench/solver_scaling.py OUTPUT.png DIR [DIR...]
 """
@@ -39,9 +39,12 @@ def main():
                ("CBC 2.10, threads 1", "cbc_status", "cbc_seconds", "#d62728", 0.15)]
     for name, status, seconds, colour, offset in solvers:
         for place, (_, _, rows) in enumerate(families):
-            times = [float(row[seconds]) for row in rows]
-            proven = [row[status] == "optimal" for row in rows]
-            spread = [offset + 0.08 * ((k % 5) - 2) / 2 for k in range(len(rows))]
+            run = [row for row in rows if row[status] != "not run"]
+            if not run:
+                continue
+            times = [float(row[seconds]) for row in run]
+            proven = [row[status] == "optimal" for row in run]
+            spread = [offset + 0.08 * ((k % 5) - 2) / 2 for k in range(len(run))]
             axes.scatter([place + s for s, p in zip(spread, proven) if p],
                          [t for t, p in zip(times, proven) if p], s=18, color=colour,
                          label=name if place == 0 else None)
@@ -51,6 +54,8 @@ def main():
                                 for label in axes.get_legend_handles_labels()[1])
                 axes.scatter([x for x, _ in unproven], [t for _, t in unproven], s=18, facecolors="none",
                              edgecolors=colour, label=f"{name}: not proven by the limit" if first else None)
+            if len(run) < len(rows):
+                continue  # no median of the codes not run
             median = statistics.median(times)
             axes.plot([place + offset - 0.12, place + offset + 0.12], [median, median], color=colour, linewidth=2)
     axes.set_yscale("log")

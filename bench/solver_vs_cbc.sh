@@ -14,7 +14,9 @@
 #   -p N        CBC processes at a time, each on one thread (default: 1; more finishes sooner on a
 #               machine with idle processors, and slows each process a little)
 #   -d DIR      where the LP files, CBC's logs and the tables go (default: build/solver_vs_cbc);
-#               a CBC log that is already complete there is used again, so an interrupted run goes on
+#               a CBC log that is already complete there is used again, so an interrupted run goes
+#               on, and so is a complete table of uflgen-cli solve's rows (DIR/ours.csv)
+#   -n          run no CBC: compare with the complete CBC logs in DIR only
 set -euo pipefail
 
 cli=build/release/cli/uflgen-cli
@@ -23,7 +25,8 @@ range=0..99
 limit=1200
 parallel=1
 dir=build/solver_vs_cbc
-while getopts "c:a:r:t:p:d:" option; do
+run_cbc=yes
+while getopts "c:a:r:t:p:d:n" option; do
     case $option in
         c) cli=$OPTARG ;;
         a) family=$OPTARG ;;
@@ -31,6 +34,7 @@ while getopts "c:a:r:t:p:d:" option; do
         t) limit=$OPTARG ;;
         p) parallel=$OPTARG ;;
         d) dir=$OPTARG ;;
+        n) run_cbc=no ;;
         *) sed -n '2,/^set -e/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
     esac
 done
@@ -52,7 +56,9 @@ run_cbc() {
 export -f run_cbc
 export dir limit
 echo "CBC $(cbc -quit 2>/dev/null | sed -n 's/^Version: \([^ ]*\).*/\1/p'), threads 1, $parallel at a time, limit $limit s: codes $range" >&2
-seq -- "$first" "$last" | xargs -P "$parallel" -I{} bash -c 'run_cbc "$@"' _ {}
+if [[ $run_cbc == yes ]]; then
+    seq -- "$first" "$last" | xargs -P "$parallel" -I{} bash -c 'run_cbc "$@"' _ {}
+fi
 
 echo "uflgen-cli solve -j 1 $family: codes $range" >&2
 if [[ ! -s $dir/ours.csv ]] || ! grep -q "^$last," "$dir/ours.csv"; then
@@ -70,7 +76,10 @@ family = lines[0][2:] if lines[0].startswith("# ") else "facilities=100 clients=
 ours = {int(row["code"]): row for row in csv.DictReader(line for line in lines if not line.startswith("#"))}
 rows = []
 for code in range(first, last + 1):
-    log = open(f"{folder}/cbc/{code}.log").read()
+    try:
+        log = open(f"{folder}/cbc/{code}.log").read()
+    except FileNotFoundError:
+        log = ""  # not run (-n)
     value = re.search(r"Objective value:\s+(-?[0-9.e+]+)", log)
     seconds = re.search(r"\(Wallclock seconds\):\s+([0-9.]+)", log)
     nodes = re.search(r"Enumerated nodes:\s+([0-9]+)", log)
@@ -78,7 +87,7 @@ for code in range(first, last + 1):
     rows.append({
         "family": family,
         "code": code,
-        "cbc_status": "optimal" if "Optimal solution found" in log else "limit",
+        "cbc_status": "optimal" if "Optimal solution found" in log else "limit" if "Result" in log else "not run",
         "cbc_value": round(float(value.group(1))) if value else "",
         "cbc_nodes": nodes.group(1) if nodes else "",
         "cbc_seconds": float(seconds.group(1)) if seconds else float("nan"),
@@ -97,8 +106,11 @@ def describe(name, times, proven):
 
 ours_proven = [r for r in rows if r["status"] == "optimal"]
 cbc_proven = [r for r in rows if r["cbc_status"] == "optimal"]
+ran = [r for r in rows if r["cbc_status"] != "not run"]
 describe("uflgen-cli solve", [(r["code"], r["seconds"]) for r in rows], ours_proven)
-describe("CBC", [(r["code"], r["cbc_seconds"]) for r in rows], cbc_proven)
+if ran:
+    describe("CBC" + (f" (run on {len(ran)} codes)" if len(ran) < len(rows) else ""),
+             [(r["code"], r["cbc_seconds"]) for r in ran], cbc_proven)
 both = [r for r in rows if r["status"] == "optimal" and r["cbc_status"] == "optimal"]
 disagree = [r["code"] for r in both if r["value"] != r["cbc_value"]]
 print(f"values: {len(both) - len(disagree)} of the {len(both)} codes both proved agree"
@@ -109,13 +121,19 @@ for r in rows:
 # Both medians with every code: one left unproven counts at the limit, so that a solver which proves
 # little is not timed on its few easy codes only.
 def at_limit(status, seconds):
-    return seconds if status == "optimal" else max(seconds, limit)
-cbc_median = statistics.median(at_limit(r["cbc_status"], r["cbc_seconds"]) for r in rows)
+    return seconds if status == "optimal" else limit
 our_median = statistics.median(at_limit(r["status"], r["seconds"]) for r in rows)
-left = sum(r["cbc_status"] != "optimal" for r in rows)
-print(f"{family}: median of every code (unproven at the {limit:.0f} s limit): CBC {cbc_median:.1f} s"
-      f"{' or more' if left * 2 >= len(rows) else ''}, uflgen-cli solve {our_median:.3f} s, "
-      f"x{cbc_median / our_median:.0f}{' or more' if left * 2 >= len(rows) else ''}")
+if len(ran) == len(rows):
+    cbc_median = statistics.median(at_limit(r["cbc_status"], r["cbc_seconds"]) for r in rows)
+    left = sum(r["cbc_status"] != "optimal" for r in rows)
+    print(f"{family}: median of every code (unproven at the {limit:.0f} s limit): CBC {cbc_median:.1f} s"
+          f"{' or more' if left * 2 >= len(rows) else ''}, uflgen-cli solve {our_median:.3f} s, "
+          f"x{cbc_median / our_median:.0f}{' or more' if left * 2 >= len(rows) else ''}")
+elif ran:
+    ratios = sorted(at_limit(r["cbc_status"], r["cbc_seconds"]) / at_limit(r["status"], r["seconds"]) for r in ran)
+    print(f"{family}: uflgen-cli solve's median {our_median:.3f} s; CBC run on {len(ran)} of {len(rows)} codes only, "
+          f"{len([r for r in ran if r['cbc_status'] == 'optimal'])} proven; on those, per code "
+          f"x{ratios[0]:.0f} at the least, x{statistics.median(ratios):.0f} in the median (unproven at the limit)")
 if both:
     ratios = sorted(r["cbc_seconds"] / r["seconds"] for r in both)
     print(f"speed-up on the codes both proved: median time {statistics.median(r['cbc_seconds'] for r in both):.1f} s "
