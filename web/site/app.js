@@ -395,7 +395,6 @@ $('Solve').addEventListener('click', () => {
                   + `${subject.family.text} is larger.`, $('OptimumFacilities'));
         return;
     }
-    show(subject);
     solver ??= new Job(null, false);
     solving = { subject, last: null };
     setRunning($('Solve'), $('Cancel'), true);
@@ -412,6 +411,8 @@ $('Solve').addEventListener('click', () => {
     }, (failure) => {
         endSolve(`${named(subject)}: the solver stopped: ${failure}`);
     });
+    // Drawn while the worker has started: the picture costs the solve nothing.
+    if (!shown || key(shown) !== key(subject)) show(subject);
 });
 
 // A worker cannot be told to stop a run, only ended, and the progress it reported names no
