@@ -151,32 +151,37 @@ def test_cancel_stops_a_long_solve_within_a_second_and_keeps_its_best_solution_n
 
 
 def test_a_solve_reports_under_its_own_code_and_never_replaces_another_codes_display(cli, page, table):
-    page.set_value("OptimumCode", str(SLOW_CODE))
-    page.click("Solve")
-    # Another code shown meanwhile keeps its own text and picture, while the progress goes on
-    # under the solve's code.
     page.set_value("OptimumCode", "5")
     page.click("Show")
-    page.wait(lambda: page.text("SolveProgress").startswith(f"Code {SLOW_CODE}: nodes "), timeout=30)
     five = page.text("OptimumText")
     assert five.startswith(f"Code 5: optimum {table[5]['value']}")
-    label = page.attribute("Picture", "aria-label")
-    cells = picture_cells(page)
-    page.click("Cancel")
-    assert page.text("SolveProgress").startswith(f"Code {SLOW_CODE}: cancelled")
-    assert page.text("OptimumText") == five and page.attribute("Picture", "aria-label") == label
-    assert picture_cells(page) == cells
-    # A solve that ends while another code is shown leaves that code's display as it is.
-    page.set_value("OptimumCode", str(QUICK_CODE))
-    page.click("Solve")
-    page.set_value("OptimumCode", "5")
-    page.click("Show")
-    page.wait(lambda: page.text("SolveProgress").startswith(f"Code {QUICK_CODE}: optimum"), timeout=60)
-    assert page.text("OptimumText") == five and page.attribute("Picture", "aria-label") == label
+    label, cells = page.attribute("Picture", "aria-label"), picture_cells(page)
+    for ending in ["cancelled", "solved"]:
+        page.set_value("OptimumCode", str(SLOW_CODE))
+        page.click("Solve")
+        # Another code shown meanwhile keeps its own text and picture, while the progress goes on
+        # under the solve's code, and so do its end and a cancel.
+        page.set_value("OptimumCode", "5")
+        page.click("Show")
+        if ending == "cancelled":
+            page.wait(lambda: page.text("SolveProgress").startswith(f"Code {SLOW_CODE}: nodes "), timeout=30)
+            page.click("Cancel")
+            assert page.text("SolveProgress").startswith(f"Code {SLOW_CODE}: cancelled")
+            time.sleep(1)  # the best solution is found again meanwhile
+        else:
+            assert "optimum" not in page.text("SolveProgress"), "the solve ended before another code was shown"
+            page.wait(lambda: page.text("SolveProgress").startswith(f"Code {SLOW_CODE}: optimum"), timeout=60)
+        assert page.text("OptimumText") == five and page.attribute("Picture", "aria-label") == label, ending
+        assert picture_cells(page) == cells, ending
     # Check reads the facilities shown against the code shown.
     page.set_value("CheckText", table[5]["facilities"])
     page.click("Check")
     assert page.text("CheckResult") == f"open facilities of code 5: Cost {table[5]['value']}"
+    # The solved code's own result is there when it is shown.
+    page.set_value("OptimumCode", str(SLOW_CODE))
+    page.click("Show")
+    assert page.text("OptimumText").startswith(f"Code {SLOW_CODE}: optimum ") and "(solved here)." in page.text(
+        "OptimumText")
 
 
 def test_the_end_of_a_solve_leaves_the_focus_where_the_user_types(page):
