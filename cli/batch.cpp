@@ -51,7 +51,7 @@ public:
         if (family != kDefaultFamily) {
             for (const std::int32_t code : codes) {
                 GenerateInstance(code, family, instance);
-                AppendInstanceText(format, code, instance, m_text);
+                AppendInstanceText(format, code, instance, m_text, family);
                 m_ends.push_back(m_text.size());
             }
             m_bytes = m_text.data();

@@ -200,7 +200,7 @@ void AppendCodeText(InstanceFormat format, std::int32_t code, const Family& fami
         GenerateInstance(code, *g);
         AppendInstanceText(format, code, UflModel(*g, family.fixedCost), text);
     } else {
-        AppendInstanceText(format, code, GenerateInstance(code, family), text);
+        AppendInstanceText(format, code, GenerateInstance(code, family), text, family);
     }
 }
 

@@ -259,8 +259,14 @@ TEST_F(CliProgram, WritesEveryFormatOfAnyFamilyAsTheReadersReadItBack) {
                 expected.SetFixedCost(family.fixedCost);
                 EXPECT_TRUE(ReadSizedInstanceFile(file, format.format, options) == expected) << code;
                 std::string text;
-                AppendInstanceText(format.format, code, expected, text);
+                AppendInstanceText(format.format, code, expected, text, family);
                 EXPECT_TRUE(ReadFile(file) == text) << code << ": the library's bytes";
+                if (format.format == InstanceFormat::Lp || format.format == InstanceFormat::Mps) {
+                    EXPECT_EQ(text.substr(0, text.find('\n')),
+                              std::string(format.format == InstanceFormat::Lp ? "\\" : "*") +
+                                  " Uncapacitated facility location, code " + std::to_string(code) + ": " +
+                                  FamilyText(family));
+                }
             }
         }
     }

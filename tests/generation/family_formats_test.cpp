@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "uflgen/instance.h"
 #include "uflgen/instance_file.h"
 #include "uflgen/instance_text.h"
+#include "uflgen/readers.h"
 
 namespace uflgen {
 namespace {
@@ -160,6 +162,72 @@ TEST(FamilyFormats, BreakTheOrLibCostsTenALineForAnyNumberOfFacilities) {
     expected.insert(expected.end(), 23, 2);
     for (int j = 0; j < 2; ++j) expected.insert(expected.end(), {1, 10, 10, 3});
     EXPECT_EQ(fields, expected);
+}
+
+// A generated instance written with its family: the formats with a comment line name the family
+// in its text form there and are otherwise the bytes of the instance alone, which the readers take
+// the sizes from; the default family, at any fixed cost, keeps its bytes.
+TEST(FamilyFormats, NameTheFamilyInTheCommentLine) {
+    const Family family{7, 5, 3, 0, 9, 3000};
+    const Instance instance = GenerateInstance(332, family);
+    for (const InstanceFormatInfo& format : InstanceFormats()) {
+        SCOPED_TRACE(format.name);
+        std::string named;
+        AppendInstanceText(format.format, 332, instance, named, family);
+        std::string plain;
+        AppendInstanceText(format.format, 332, instance, plain);
+        const bool commented = format.format == InstanceFormat::Lp || format.format == InstanceFormat::Mps;
+        if (!commented) {
+            EXPECT_TRUE(named == plain);
+            continue;
+        }
+        const std::string summary = std::string(format.format == InstanceFormat::Lp ? "\\" : "*") +
+                                    " Uncapacitated facility location, code 332: ";
+        EXPECT_EQ(named.substr(0, named.find('\n') + 1),
+                  summary + "facilities=7 clients=5 links=3 costs=0..9 fixed-cost=3000\n");
+        EXPECT_EQ(plain.substr(0, plain.find('\n') + 1), summary + "7 facilities, 5 clients, fixed cost 3000\n");
+        EXPECT_TRUE(named.substr(named.find('\n')) == plain.substr(plain.find('\n')));
+
+        EXPECT_TRUE(ReadSizedInstanceText(named, "x", format.format) == instance);
+        InstanceReadOptions wider;
+        wider.facilities = 8;
+        try {
+            (void)ReadSizedInstanceText(named, "x", format.format, wider);
+            ADD_FAILURE() << "read as 8 facilities";
+        } catch (const EFormatError& e) {
+            EXPECT_EQ(e.Message(),
+                      "x:1: expected a model of 8 facilities and 5 clients, found 'facilities=7 clients=5'");
+        }
+        std::string refused = named;
+        refused.replace(refused.find("facilities=7"), 12, "facilities=0");
+        try {
+            (void)ReadSizedInstanceText(refused, "x", format.format);
+            ADD_FAILURE() << "a family of no facilities read";
+        } catch (const EFormatError& e) {
+            EXPECT_EQ(e.Message(),
+                      "x:1: expected a family in its text form (the number of facilities must be in 1..10000, not "
+                      "0), found 'facilities=0 clients=5 links=3 costs=0.....'");
+        }
+    }
+    Family dearer = kDefaultFamily;
+    dearer.fixedCost = 4500;
+    for (const Family& unnamed : {kDefaultFamily, dearer}) {
+        const Instance g = GenerateInstance(-5, unnamed);
+        for (const InstanceFormatInfo& format : InstanceFormats()) {
+            std::string named;
+            AppendInstanceText(format.format, -5, g, named, unnamed);
+            std::string plain;
+            AppendInstanceText(format.format, -5, g, plain);
+            EXPECT_TRUE(named == plain) << FamilyText(unnamed) << " " << format.name;
+        }
+    }
+    // A family the instance is not of: another fixed cost, another size.
+    for (const Family& other : {Family{7, 5, 3, 0, 9, 2999}, Family{7, 6, 3, 0, 9, 3000}}) {
+        std::string text = "kept";
+        EXPECT_THROW(AppendInstanceText(InstanceFormat::Lp, 332, instance, text, other), std::invalid_argument)
+            << FamilyText(other);
+        EXPECT_EQ(text, "kept");
+    }
 }
 
 }  // namespace

@@ -92,7 +92,15 @@ def test_every_text_of_a_code_is_the_text_of_its_matrix(name, family):
     fixed_cost = family.get("fixed_cost", 3000)
     text = TEXT_OF[name](-77, **family)
     g = uflgen.cost_matrix(-77, **family)
-    assert text == uflgen.format_text(g, name, -77, fixed_cost=fixed_cost)
+    expected = uflgen.format_text(g, name, -77, fixed_cost=fixed_cost)
+    if name in ("lp", "mps"):
+        # The code's first comment line names its family; a matrix's states its sizes.
+        first, text = text.split(b"\n", 1)
+        mark = b"\\" if name == "lp" else b"*"
+        summary = mark + b" Uncapacitated facility location, code -77: "
+        assert first == summary + uflgen.family_text(**dict(family, fixed_cost=fixed_cost)).encode()
+        expected = expected.split(b"\n", 1)[1]
+    assert text == expected
 
 
 def test_texts_state_the_familys_sizes_and_fixed_cost():
@@ -100,7 +108,7 @@ def test_texts_state_the_familys_sizes_and_fixed_cost():
     orlib = uflgen.orlib_text(332, **family).split(b"\n")
     assert orlib[0].split() == [b"7", b"5"]
     assert all(line.split()[1] == b"20" for line in orlib[1:8])
-    assert b"7 facilities, 5 clients, fixed cost 20" in uflgen.lp_text(332, **family)
+    assert b"code 332: facilities=7 clients=5 links=3 costs=0..9 fixed-cost=20\n" in uflgen.lp_text(332, **family)
     mps = uflgen.mps_text(332, **family)
     assert b" open_7 " in mps and b"open_8" not in mps and b"assign_7_5 " in mps and b"assign_1_6" not in mps
 
@@ -242,7 +250,7 @@ def test_every_format_of_a_family_reads_back_as_its_matrix(name, family, tmp_pat
 # (the text, the reader's keywords, what the refusal expected, what it found)
 WRONG_FAMILY = [
     (lambda: uflgen.lp_text(332, **WORKED), {"facilities": 8}, "a model of 8 facilities and 5 clients",
-     "'7 facilities, 5 clients'"),
+     "'facilities=7 clients=5'"),
     (lambda: uflgen.orlib_text(332, **WORKED), {"clients": 4}, "the number of clients 4", "'5'"),
     (lambda: uflgen.mps_text(332, **WORKED), {"fixed_cost": 20}, "the objective coefficient 20 of open_1", "'3000'"),
     (lambda: uflgen.instance_text(332, **WORKED), {"facilities": 4},

@@ -85,7 +85,7 @@ double AppendInstances(const std::string& formatName, std::int32_t first, std::i
             // As the command-line tool writes a family's instances: from its links, without a matrix.
             GenerateInstance(static_cast<std::int32_t>(code), family, g_instance);
             g_text.clear();
-            AppendInstanceText(format, static_cast<std::int32_t>(code), g_instance, g_text);
+            AppendInstanceText(format, static_cast<std::int32_t>(code), g_instance, g_text, family);
             Reserve(g_text.size());
             std::memcpy(g_buffer.get() + g_used, g_text.data(), g_text.size());
             g_used += g_text.size();

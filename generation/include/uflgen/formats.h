@@ -51,8 +51,9 @@ struct InstanceReadOptions {
 using InstanceReader = Instance (*)(std::string_view text, const std::string& fileName,
                                     const InstanceReadOptions& options);
 
-/// Appends the text of an instance of any size to text, as ModelWriter does for a model.
-using InstanceWriter = void (*)(const Instance& instance, std::int32_t code, std::string& text);
+/// Appends the text of an instance of any size to text, as ModelWriter does for a model. family,
+/// when not null, is the family the instance was generated from: a comment line names it.
+using InstanceWriter = void (*)(const Instance& instance, std::int32_t code, const Family* family, std::string& text);
 
 struct InstanceFormatInfo {
     InstanceFormat format;
@@ -93,6 +94,14 @@ void AppendInstanceText(InstanceFormat format, std::int32_t code, const CostMatr
 /// blank before a cost that fills its field (1000 or more, or -100 or less; the default family's
 /// costs 0..4 never do). An instance holds links only: where a matrix holds a value above
 /// InfiniteCost, the dense formats write InfiniteCost for the instance.
-void AppendInstanceText(InstanceFormat format, std::int32_t code, const Instance& instance, std::string& text);
+///
+/// family, when given, is the family whose code the instance is: where the format has a comment
+/// line (LP, MPS) a family other than the default one is named there by FamilyText in place of the
+/// sizes and the fixed cost ("... code 0: facilities=150 clients=150 links=15 costs=0..4
+/// fixed-cost=3000"); the default family's text at any fixed cost, which the sizes and the fixed
+/// cost say all of, and that of an instance without a family, stay as they are. Throws std::invalid_argument for a
+/// family whose sizes or fixed cost are not the instance's; nothing is written then.
+void AppendInstanceText(InstanceFormat format, std::int32_t code, const Instance& instance, std::string& text,
+                        const std::optional<Family>& family = std::nullopt);
 
 }  // namespace uflgen

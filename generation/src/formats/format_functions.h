@@ -13,11 +13,11 @@
 
 namespace uflgen::detail {
 
-#define UFLGEN_FORMAT_FUNCTIONS(Name)                                                                               \
-    void Write##Name(const UflModel& model, std::int32_t code, std::string& text);                                  \
-    UflModel Read##Name(std::string_view text, const std::string& fileName, std::optional<std::int64_t> fixedCost); \
-    void Write##Name##Instance(const Instance& instance, std::int32_t code, std::string& text);                     \
-    Instance Read##Name##Instance(std::string_view text, const std::string& fileName,                               \
+#define UFLGEN_FORMAT_FUNCTIONS(Name)                                                                                 \
+    void Write##Name(const UflModel& model, std::int32_t code, std::string& text);                                    \
+    UflModel Read##Name(std::string_view text, const std::string& fileName, std::optional<std::int64_t> fixedCost);   \
+    void Write##Name##Instance(const Instance& instance, std::int32_t code, const Family* family, std::string& text); \
+    Instance Read##Name##Instance(std::string_view text, const std::string& fileName,                                 \
                                   const InstanceReadOptions& options);
 
 UFLGEN_FORMAT_FUNCTIONS(Sparse)

@@ -20,19 +20,20 @@ constexpr std::string_view kNoClientRow = " no_client: open_1 >= 0";
 }  // namespace
 
 template <class Links>
-void WriteLpOf(const Links& links, std::int32_t code, std::string& text) {
+void WriteLpOf(const Links& links, std::int32_t code, const Family* family, std::string& text) {
     const int facilities = links.Facilities();
     const int clients = links.Clients();
     const std::size_t linkCount = links.TotalLinks();
     const std::int64_t fixedCost = links.FixedCost();
     const std::size_t name = NameSize(facilities, clients);
     const std::size_t bound =
-        6 * kCommentBound + std::size_t(facilities) * (4 + kFixedCostDigits + name + kTermBreak.size() + 10) +
+        6 * kCommentBound + SummaryBound(family) +
+        std::size_t(facilities) * (4 + kFixedCostDigits + name + kTermBreak.size() + 10) +
         std::size_t(clients) * (name + 4 + kLeftOutBound) +
         linkCount * (4 + kEntryDigits + 1 + name + kTermBreak.size() + 3 + name + 3 + 2 * name + 16);
     AppendBounded(text, bound, [&](TextOut out) {
         out.Put("\\ ");
-        PutModelSummary(out, code, facilities, clients, fixedCost);
+        PutModelSummary(out, code, facilities, clients, fixedCost, family);
         out.Put("\n\\ ");
         out.Put(kModelLegend);
         out.Put("\nMinimize\n obj:");
@@ -104,10 +105,12 @@ void WriteLpOf(const Links& links, std::int32_t code, std::string& text) {
     });
 }
 
-void WriteLp(const UflModel& model, std::int32_t code, std::string& text) { WriteLpOf(ModelLinks(model), code, text); }
+void WriteLp(const UflModel& model, std::int32_t code, std::string& text) {
+    WriteLpOf(ModelLinks(model), code, nullptr, text);
+}
 
-void WriteLpInstance(const Instance& instance, std::int32_t code, std::string& text) {
-    WriteLpOf(instance, code, text);
+void WriteLpInstance(const Instance& instance, std::int32_t code, const Family* family, std::string& text) {
+    WriteLpOf(instance, code, family, text);
 }
 
 bool IsLpComment(std::string_view line) noexcept {
@@ -254,7 +257,7 @@ void AppendLpText(std::int32_t code, const CostMatrix& g, std::string& text) {
 void AppendLpText(std::int32_t code, const UflModel& model, std::string& text) { detail::WriteLp(model, code, text); }
 
 void AppendLpText(std::int32_t code, const Instance& instance, std::string& text) {
-    detail::WriteLpInstance(instance, code, text);
+    detail::WriteLpInstance(instance, code, nullptr, text);
 }
 
 }  // namespace uflgen

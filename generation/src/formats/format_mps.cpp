@@ -14,18 +14,18 @@ namespace uflgen {
 namespace detail {
 
 template <class Links>
-void WriteMpsOf(const Links& links, std::int32_t code, std::string& text) {
+void WriteMpsOf(const Links& links, std::int32_t code, const Family* family, std::string& text) {
     const int facilities = links.Facilities();
     const int clients = links.Clients();
     const FacilityLinks byFacility(links);
     const std::size_t name = NameSize(facilities, clients);
     const std::size_t entry = 1 + name + 1 + name + 1 + kEntryDigits + 1;  // " COLUMN ROW VALUE\n"
-    const std::size_t bound = 4 * kCommentBound + std::size_t(clients) * (kLeftOutBound + 2 * entry) +
-                              std::size_t(facilities) * (2 * entry + kFixedCostDigits) +
-                              links.TotalLinks() * (name + 4 + 4 * entry);
+    const std::size_t bound =
+        4 * kCommentBound + SummaryBound(family) + std::size_t(clients) * (kLeftOutBound + 2 * entry) +
+        std::size_t(facilities) * (2 * entry + kFixedCostDigits) + links.TotalLinks() * (name + 4 + 4 * entry);
     AppendBounded(text, bound, [&](TextOut out) {
         out.Put("* ");
-        PutModelSummary(out, code, facilities, clients, links.FixedCost());
+        PutModelSummary(out, code, facilities, clients, links.FixedCost(), family);
         out.Put("\n* ");
         out.Put(kModelLegend);
         out.Put("\nNAME uflgen_");
@@ -98,11 +98,11 @@ void WriteMpsOf(const Links& links, std::int32_t code, std::string& text) {
 }
 
 void WriteMps(const UflModel& model, std::int32_t code, std::string& text) {
-    WriteMpsOf(ModelLinks(model), code, text);
+    WriteMpsOf(ModelLinks(model), code, nullptr, text);
 }
 
-void WriteMpsInstance(const Instance& instance, std::int32_t code, std::string& text) {
-    WriteMpsOf(instance, code, text);
+void WriteMpsInstance(const Instance& instance, std::int32_t code, const Family* family, std::string& text) {
+    WriteMpsOf(instance, code, family, text);
 }
 
 namespace {
@@ -252,7 +252,7 @@ void AppendMpsText(std::int32_t code, const CostMatrix& g, std::string& text) {
 void AppendMpsText(std::int32_t code, const UflModel& model, std::string& text) { detail::WriteMps(model, code, text); }
 
 void AppendMpsText(std::int32_t code, const Instance& instance, std::string& text) {
-    detail::WriteMpsInstance(instance, code, text);
+    detail::WriteMpsInstance(instance, code, nullptr, text);
 }
 
 }  // namespace uflgen

@@ -63,7 +63,7 @@ void WriteOrLib(const UflModel& model, std::int32_t /*code*/, std::string& text)
     WriteOrLibOf(ModelMatrix(model), text);
 }
 
-void WriteOrLibInstance(const Instance& instance, std::int32_t /*code*/, std::string& text) {
+void WriteOrLibInstance(const Instance& instance, std::int32_t /*code*/, const Family* /*family*/, std::string& text) {
     WriteOrLibOf(instance, text);
 }
 
@@ -139,6 +139,8 @@ void AppendOrLibText(const CostMatrix& g, std::string& text) { detail::WriteOrLi
 
 void AppendOrLibText(const UflModel& model, std::string& text) { detail::WriteOrLib(model, 0, text); }
 
-void AppendOrLibText(const Instance& instance, std::string& text) { detail::WriteOrLibInstance(instance, 0, text); }
+void AppendOrLibText(const Instance& instance, std::string& text) {
+    detail::WriteOrLibInstance(instance, 0, nullptr, text);
+}
 
 }  // namespace uflgen

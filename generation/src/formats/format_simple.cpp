@@ -80,7 +80,7 @@ void WriteSimple(const UflModel& model, std::int32_t code, std::string& text) {
     WriteSimpleOf(ModelMatrix(model), code, text);
 }
 
-void WriteSimpleInstance(const Instance& instance, std::int32_t code, std::string& text) {
+void WriteSimpleInstance(const Instance& instance, std::int32_t code, const Family* /*family*/, std::string& text) {
     WriteSimpleOf(instance, code, text);
 }
 
@@ -178,7 +178,7 @@ void AppendSimpleText(std::int32_t code, const UflModel& model, std::string& tex
 }
 
 void AppendSimpleText(std::int32_t code, const Instance& instance, std::string& text) {
-    detail::WriteSimpleInstance(instance, code, text);
+    detail::WriteSimpleInstance(instance, code, nullptr, text);
 }
 
 }  // namespace uflgen

@@ -19,7 +19,7 @@ void WriteSparse(const UflModel& model, std::int32_t /*code*/, std::string& text
     AppendSparseText(model.Costs(), text);
 }
 
-void WriteSparseInstance(const Instance& instance, std::int32_t /*code*/, std::string& text) {
+void WriteSparseInstance(const Instance& instance, std::int32_t /*code*/, const Family* /*family*/, std::string& text) {
     thread_local std::vector<char> buffer;
     const std::size_t bound = InstanceTextBound(instance);
     if (buffer.size() < bound) buffer.resize(bound);

@@ -62,8 +62,16 @@ void AppendInstanceText(InstanceFormat format, std::int32_t code, const CostMatr
     AppendInstanceText(format, code, UflModel(g), text);
 }
 
-void AppendInstanceText(InstanceFormat format, std::int32_t code, const Instance& instance, std::string& text) {
-    InstanceFormatInfoOf(format).writeInstance(instance, code, text);
+void AppendInstanceText(InstanceFormat format, std::int32_t code, const Instance& instance, std::string& text,
+                        const std::optional<Family>& family) {
+    if (family && (family->facilities != instance.Facilities() || family->clients != instance.Clients() ||
+                   family->fixedCost != instance.FixedCost())) {
+        throw std::invalid_argument("the instance is not one of the family " + FamilyText(*family) + ": it has " +
+                                    std::to_string(instance.Facilities()) + " facilities, " +
+                                    std::to_string(instance.Clients()) + " clients and the fixed cost " +
+                                    std::to_string(instance.FixedCost()));
+    }
+    InstanceFormatInfoOf(format).writeInstance(instance, code, family ? &*family : nullptr, text);
 }
 
 namespace detail {

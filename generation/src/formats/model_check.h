@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "text_reader.h"
+#include "uflgen/errors.h"
+#include "uflgen/family.h"
 #include "uflgen/instance.h"
 #include "uflgen/model.h"
 
@@ -92,19 +94,39 @@ inline ReadSizes StatedSizes(std::string_view text, char commentMark, const std:
     const std::size_t colon = line.find(": ");
     if (colon == std::string_view::npos) return sizes;
     std::string_view rest = line.substr(colon + 2);
-    auto number = [&rest](std::string_view after) -> std::optional<std::int64_t> {
-        const std::size_t end = rest.find(after);
-        if (end == std::string_view::npos) return std::nullopt;
-        const auto value = ToInteger(rest.substr(0, end), 0, kInt64Max);
-        rest.remove_prefix(end + after.size());
-        return value;
-    };
-    const auto facilities = number(" facilities, ");
-    const auto clients = number(" clients");
-    if (!facilities || !clients) return sizes;
-    // What the summary states, "7 facilities, 5 clients", as the message shows it.
-    const auto statedSize = static_cast<std::size_t>(rest.data() - line.data()) - colon - 2;
-    const std::string_view stated = line.substr(colon + 2, statedSize);
+    std::optional<std::int64_t> facilities;
+    std::optional<std::int64_t> clients;
+    // What the summary states, "7 facilities, 5 clients" or a family's text form, as the message
+    // shows it.
+    std::string_view stated;
+    if (rest.substr(0, 11) == "facilities=") {
+        // A family other than the default one, named by its text form.
+        if (rest.back() == '\r') rest.remove_suffix(1);
+        rest = TrimBlanks(rest);
+        try {
+            const Family family = ParseFamily(rest);
+            facilities = family.facilities;
+            clients = family.clients;
+        } catch (const EConvertError& e) {
+            throw EFormatError(fileName, 1, "a family in its text form (" + e.Message() + ")", Quoted(rest));
+        }
+        // As FamilyText writes it, the sizes come first: "facilities=7 clients=5".
+        const std::size_t named = rest.find(" clients=");
+        stated = rest.substr(0, named == std::string_view::npos ? named : rest.find_first_of(" \t", named + 1));
+    } else {
+        const std::string_view summary = rest;
+        auto number = [&rest](std::string_view after) -> std::optional<std::int64_t> {
+            const std::size_t end = rest.find(after);
+            if (end == std::string_view::npos) return std::nullopt;
+            const auto value = ToInteger(rest.substr(0, end), 0, kInt64Max);
+            rest.remove_prefix(end + after.size());
+            return value;
+        };
+        facilities = number(" facilities, ");
+        clients = number(" clients");
+        if (!facilities || !clients) return sizes;
+        stated = summary.substr(0, static_cast<std::size_t>(rest.data() - summary.data()));
+    }
     auto fail = [&](const std::string& expected) { throw EFormatError(fileName, 1, expected, Quoted(stated)); };
     if (*facilities < 1 || *facilities > kMaxFamilySize || *clients < 1 || *clients > kMaxFamilySize) {
         fail("a model of 1.." + std::to_string(kMaxFamilySize) + " facilities and clients");

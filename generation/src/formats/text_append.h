@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "uflgen/family.h"
 #include "uflgen/generator.h"
 #include "uflgen/links.h"
 #include "uflgen/model.h"
@@ -230,11 +231,26 @@ private:
 /// Upper bound of the model's comment line: the summary, or the legend.
 inline constexpr std::size_t kCommentBound = 160;
 
-/// The model's description for a comment line: what the code's instance is.
-inline void PutModelSummary(TextOut& out, std::int32_t code, int facilities, int clients, std::int64_t fixedCost) {
+/// Whether a comment line names the family rather than the sizes and the fixed cost: a family
+/// whose instances differ from the default family's in more than the fixed cost, which the summary
+/// states already.
+inline bool NamesFamily(const Family* family) noexcept { return family != nullptr && !HasDefaultMatrix(*family); }
+
+/// What the family's text form adds to the bound of a comment line.
+inline std::size_t SummaryBound(const Family* family) { return NamesFamily(family) ? FamilyText(*family).size() : 0; }
+
+/// The model's description for a comment line: what the code's instance is. A family other than
+/// the default one (NamesFamily) is named by its text form ("code 0: facilities=150 clients=150 ..."), which the
+/// readers take the sizes from as they do from "150 facilities, 150 clients".
+inline void PutModelSummary(TextOut& out, std::int32_t code, int facilities, int clients, std::int64_t fixedCost,
+                            const Family* family) {
     out.Put("Uncapacitated facility location, code ");
     out.PutNumber(code);
     out.Put(": ");
+    if (NamesFamily(family)) {
+        out.Put(FamilyText(*family));
+        return;
+    }
     out.PutNumber(facilities);
     out.Put(" facilities, ");
     out.PutNumber(clients);
