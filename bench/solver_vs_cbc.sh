@@ -101,7 +101,7 @@ with open(f"{folder}/comparison.csv", "w", newline="") as out:
 
 def describe(name, times, proven):
     slowest = max(times, key=lambda pair: pair[1])
-    print(f"{name}: {len(proven)} of {len(rows)} codes proven; median {statistics.median(t for _, t in times):.3f} s, "
+    print(f"{name}: {len(proven)} of {len(times)} codes proven; median {statistics.median(t for _, t in times):.3f} s, "
           f"mean {statistics.mean(t for _, t in times):.3f} s, slowest code {slowest[0]} at {slowest[1]:.3f} s")
 
 ours_proven = [r for r in rows if r["status"] == "optimal"]
