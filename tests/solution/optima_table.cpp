@@ -21,15 +21,24 @@ std::vector<std::string> Fields(const std::string& line) {
 std::string OptimaHeader(const std::string& path) {
     std::ifstream in(path);
     std::string line;
-    std::getline(in, line);
+    while (std::getline(in, line) && line.rfind("# ", 0) == 0) {
+    }
     return line;
+}
+
+std::string OptimaFamily(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line.rfind("# ", 0) == 0 ? line.substr(2) : std::string();
 }
 
 std::vector<OptimaRow> ReadOptima(const std::string& path) {
     std::ifstream in(path);
     EXPECT_TRUE(in.good()) << "cannot read " << path;
     std::string line;
-    std::getline(in, line);
+    while (std::getline(in, line) && line.rfind("# ", 0) == 0) {
+    }
     std::vector<OptimaRow> rows;
     while (std::getline(in, line)) {
         const std::vector<std::string> fields = Fields(line);

@@ -20,8 +20,11 @@ struct OptimaRow {
     double seconds = 0;
 };
 
-/// The header line of the file.
+/// The header line of the file, after the line that names a family other than the default one.
 [[nodiscard]] std::string OptimaHeader(const std::string& path);
+
+/// The family the file's first line names ("# " and its text form), empty for the default family.
+[[nodiscard]] std::string OptimaFamily(const std::string& path);
 
 /// Every row of the file in order; a row that does not have the eight fields fails the test.
 [[nodiscard]] std::vector<OptimaRow> ReadOptima(const std::string& path);
